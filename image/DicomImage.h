@@ -1,0 +1,79 @@
+#pragma once
+// The image object of one opened file. CDicomImage renders DICOM files through DCMTK and is the
+// base of the bitmap, JPEG and SEQ image classes; the rest of the system sees only these virtual
+// operations.
+
+#include "platform/WinTypes.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+#include <dcmtk/ofstd/ofstring.h>
+
+#include <memory>
+
+class DicomImage;
+class DcmFileFormat;
+
+// A heap block of DIB pixel rows: bottom row first, each row padded to a multiple of 4 bytes.
+using FrameBits = std::unique_ptr<unsigned char[]>;
+
+// Bytes per DIB row of `width` pixels at `bitsPerPixel`; 0 for a negative width.
+inline long DibStride(long width, int bitsPerPixel)
+{
+    return width < 0 ? 0 : ((width * bitsPerPixel + 31) / 32) * 4;
+}
+
+class CDicomImage {
+public:
+    CDicomImage();
+    virtual ~CDicomImage();
+    CDicomImage(const CDicomImage&) = delete;
+    CDicomImage& operator=(const CDicomImage&) = delete;
+
+    // Reads the file; on true GetFileName() answers pszPath.
+    virtual bool Load(const char* pszPath);
+    // Releases the class's pixel buffers or file; always true.
+    virtual bool FreeBuffers();
+    virtual bool SaveFrameAsBmp(const char* pszPath, unsigned long nFrame);
+    virtual bool SaveAsJpeg(const char* pszPath, int nQuality);
+    // The image can deliver pixels.
+    virtual bool IsValid();
+    // Frame nFrame as DIB rows at nBitsPerPixel (8 or 24); nullptr on failure.
+    virtual FrameBits GetFrameBits(unsigned long nFrame, int nBitsPerPixel);
+    // The 256-entry table that goes with 8-bit frame bits, or nullptr for a grey ramp; owned by the image.
+    virtual RGBQUAD* GetColorTable();
+    virtual int GetWidth();
+    virtual int GetHeight();
+    virtual int GetBitCount();
+    // True: rendered at 8 bits per pixel with GetColorTable() or a grey ramp; false: at 24.
+    virtual bool IsMonochrome();
+    virtual unsigned long GetFrameCount();
+    virtual unsigned long GetDefaultFrame();
+    virtual int GetMinMaxValue(double* pMin, double* pMax, int nMode);
+    virtual OFString GetFileName();
+    virtual bool GetStoredWindow(double* pCenter, double* pWidth);
+    // Applies a VOI window; non-zero on success.
+    virtual int SetWindow(double fCenter, double fWidth);
+    virtual bool HasWindow();
+    virtual int GetWindow(double* pCenter, double* pWidth);
+    virtual bool GetValueRange(double* pUnsignedMax, double* pUnsignedMin, double* pSignedMax, double* pSignedMin);
+    virtual void AddRef();
+    // One reference less, never below 0; answers the new count. Never deletes the image.
+    virtual unsigned long Release();
+    virtual unsigned long GetRefCount();
+    // Toggles the rendering between positive and negative.
+    virtual bool InvertPresentationLut();
+
+protected:
+    unsigned long m_nRefCount = 0;
+    OFString m_strFileName;
+    std::unique_ptr<DicomImage> m_pDicomImage;
+    std::unique_ptr<DcmFileFormat> m_pFileFormat;
+    bool m_bHasWindow = false;
+    bool m_bWindowDefaulted = false;
+    E_TransferSyntax m_eTransferSyntax = EXS_Unknown;
+    unsigned long m_nOpenFlags = 4;  // CIF_MayDetachPixelData
+    unsigned long m_nFrameCount = 1;
+    double m_dWindowCenter = 0.0;
+    double m_dWindowWidth = 0.0;
+};
