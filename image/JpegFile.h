@@ -1,0 +1,13 @@
+#pragma once
+// Plain JPEG files through libjpeg. A corrupt or truncated file answers false: the library's
+// default error handler would end the process.
+
+#include "platform/WinTypes.h"
+
+#include <memory>
+
+// Writes DIB rows (bottom row first, rows padded to 4 bytes) as a JPEG file of quality 0..100.
+// 8-bit rows use colorTable (256 entries) or a grey ramp when it is nullptr; the file is greyscale
+// when the table is grey, else colour. 24-bit rows are blue, green, red.
+bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
+                   const RGBQUAD* colorTable, int quality);
