@@ -7,12 +7,15 @@
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcxfer.h>
+#include <dcmtk/dcmdata/dctagkey.h>
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
+#include <string>
 
 class DicomImage;
 class DcmFileFormat;
+class DcmItem;
 
 // A heap block of DIB pixel rows: bottom row first, each row padded to a multiple of 4 bytes.
 using FrameBits = std::unique_ptr<unsigned char[]>;
@@ -64,6 +67,32 @@ public:
     // Toggles the rendering between positive and negative.
     virtual bool InvertPresentationLut();
 
+    // Why the last Load answered false; empty after a successful one.
+    const std::string& GetLastError() const;
+
+    // Flips the rendering; a non-zero argument flips that direction.
+    bool Flip(int nHorizontal, int nVertical);
+    // Rotates the rendering clockwise by nDegrees (a multiple of 90).
+    bool Rotate(int nDegrees);
+    // Rows and Columns of the rendering; 0 without one.
+    int GetRows();
+    int GetColumns();
+    // Pixel Spacing of the loaded file: the first (vertical) and second (horizontal) value; 0 when missing.
+    float GetRowSpacing();
+    float GetColumnSpacing();
+    // Samples per Pixel (low 8 bits); 0 when missing.
+    int GetSamplesPerPixel();
+    // The loaded file's header and dataset (window texts supplied at load included); nullptr before a load.
+    DcmFileFormat* GetFileFormat();
+
+    // Element access on any item. A toolkit failure other than a missing element shows a message box.
+    // The element's values as stored, backslash-separated; "" when missing.
+    static OFString FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
+    // The element's first value as an integer (VR IS, SL, SS, UL, US); 0 when it cannot be read.
+    static int FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
+    // Inserts a new element holding `value` (none when empty); every failure shows a box and answers false.
+    static bool InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFString& value, bool bReplace);
+
 protected:
     unsigned long m_nRefCount = 0;
     OFString m_strFileName;
@@ -76,4 +105,10 @@ protected:
     unsigned long m_nFrameCount = 1;
     double m_dWindowCenter = 0.0;
     double m_dWindowWidth = 0.0;
+    std::string m_strLastError;
+
+private:
+    bool CreateDicomImage(E_TransferSyntax eXfer);
+    bool Fail(const std::string& reason);
+    void Reset();
 };
