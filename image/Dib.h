@@ -83,7 +83,9 @@ public:
     // Follows the outline of the region around pixel (x, y) (y counted from the top) of an 8-bit
     // bitmap: the pixels that differ from the seed by 50 or more and touch the region. Writes at
     // most nMaxPoints points (column, row) to pOutline and answers how many it wrote; 0 when there
-    // is no outline. Never reads outside the bitmap.
+    // is no outline. Never reads outside the bitmap: a region that reaches its border is outlined
+    // along the border. The first point is the first outline pixel below the seed; a closed
+    // outline ends with it again.
     int TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const;
 
 private:
