@@ -77,6 +77,11 @@ const std::string& CDicomImage::GetLastError() const
     return m_strLastError;
 }
 
+E_TransferSyntax CDicomImage::GetTransferSyntax() const
+{
+    return m_eTransferSyntax;
+}
+
 bool CDicomImage::Load(const char* pszPath)
 {
     Reset();

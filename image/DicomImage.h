@@ -69,6 +69,8 @@ public:
 
     // Why the last Load answered false; empty after a successful one.
     const std::string& GetLastError() const;
+    // The transfer syntax the file was read with; EXS_Unknown before a load.
+    E_TransferSyntax GetTransferSyntax() const;
 
     // Flips the rendering; a non-zero argument flips that direction.
     bool Flip(int nHorizontal, int nVertical);
