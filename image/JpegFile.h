@@ -11,3 +11,14 @@
 // when the table is grey, else colour. 24-bit rows are blue, green, red.
 bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
                    const RGBQUAD* colorTable, int quality);
+
+// A decoded JPEG image as 24-bit DIB rows: bottom row first, blue, green, red, rows padded to 4 bytes.
+struct JpegPixels {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char[]> bits;
+};
+
+// Decodes the whole file (greyscale, colour or CMYK) into `pixels`. False for a missing, corrupt or
+// truncated file, leaving `pixels` untouched.
+bool ReadJpegFile(const char* path, JpegPixels& pixels);
