@@ -37,10 +37,11 @@ public:
     float m_fSpacingY = 1.0f;     // mm between vertically adjacent pixels (row spacing)
     bool m_bSpacingKnown = false; // the spacings are an image's, not the 1.0 placeholders
 
-private:
-    // The zoom used for division: a zoom that is zero, negative or not a number maps as 1.0, so a
+    // The zoom the conversions use: a zoom that is zero, negative or not a number counts as 1.0, so a
     // mapping that was never set up still gives finite points.
     float UsableZoom() const;
+
+private:
     float OriginX() const;
     float OriginY() const;
 };
