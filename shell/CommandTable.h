@@ -1,0 +1,63 @@
+#pragma once
+// The QActions of every command, built from the catalog, and the menus made of them. A triggered
+// action goes through the router; before a menu opens its actions ask their update handlers.
+
+#include "shell/CommandCatalog.h"
+
+#include <QList>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CommandRouter;
+class CmdUI;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class CommandTable : public QObject {
+    Q_OBJECT
+public:
+    // Accelerators are added to `shortcutHost` (the main window) so that they work while the menu
+    // bar is hidden.
+    CommandTable(CommandRouter& router, QWidget* shortcutHost);
+    ~CommandTable() override;
+
+    // The action of `id` (caption of the main menu), or nullptr for an unknown id.
+    QAction* action(int id) const;
+    // Every action of `id`: the main one and the copies that other menus show with their own caption.
+    QList<QAction*> actionsOf(int id) const;
+    // The ids of the catalog, in its order.
+    std::vector<int> ids() const;
+
+    // Adds the main menu's popups to `bar`.
+    void fillMenuBar(QMenuBar* bar);
+    // The view's context menu and the toolbar popup menu; owned by the table.
+    QMenu* contextMenu() const { return m_contextMenu.get(); }
+    QMenu* toolbarMenu() const { return m_toolbarMenu.get(); }
+
+    // Asks the update handlers of these actions and applies their answers.
+    void updateActions(const QList<QAction*>& actions);
+    // Asks every command's update handler.
+    void updateAll();
+
+signals:
+    // After a command ran (or found no handler).
+    void commandExecuted(int id);
+
+private:
+    QAction* createAction(const CommandInfo& info, const QString& caption);
+    QMenu* buildMenu(const MenuEntry& popup, QWidget* parent);
+    void apply(const CmdUI& ui, QAction* action);
+    void execute(int id);
+
+    CommandRouter& m_router;
+    std::map<int, QAction*> m_actions;
+    std::multimap<int, QAction*> m_copies;
+    std::vector<std::unique_ptr<QMenu>> m_mainMenus;
+    std::unique_ptr<QMenu> m_contextMenu;
+    std::unique_ptr<QMenu> m_toolbarMenu;
+};
