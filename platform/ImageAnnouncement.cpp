@@ -1,0 +1,32 @@
+#include "platform/ImageAnnouncement.h"
+
+#include "platform/SharedBlock.h"
+
+#include <QFile>
+
+QStringList parseAnnouncedPaths(const QByteArray& text)
+{
+    QStringList paths;
+    for (const QByteArray& piece : text.split('|')) {
+        if (!piece.isEmpty())
+            paths.append(QFile::decodeName(piece));
+    }
+    return paths;
+}
+
+CImageComingReceiver::CImageComingReceiver(OpenPath openPath, const QString& blockName)
+    : m_openPath(std::move(openPath)), m_blockName(blockName)
+{
+    m_server.setHandler(kImageComingMessage, [this] { receiveAnnouncement(); });
+}
+
+bool CImageComingReceiver::listen(const QString& windowName) { return m_server.listen(windowName); }
+
+void CImageComingReceiver::receiveAnnouncement()
+{
+    const std::optional<QByteArray> text = readSharedBlockText(m_blockName);
+    if (!text)
+        return;
+    for (const QString& path : parseAnnouncedPaths(*text))
+        m_openPath(path);
+}

@@ -1,0 +1,175 @@
+#include "platform/WindowMessages.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kLongestRequest = 256;
+constexpr size_t kMostPeers = 16;
+constexpr int kProbeTimeoutMs = 500;
+const QByteArray kAnswer = "0\n";
+
+int remainingMs(const QDeadlineTimer& deadline) { return static_cast<int>(qMax<qint64>(0, deadline.remainingTime())); }
+
+// Connects to the window and checks it is ours; false when nobody of ours listens there.
+bool connectToWindow(QLocalSocket& socket, const QString& windowName, const QDeadlineTimer& deadline)
+{
+    socket.connectToServer(windowChannelPath(windowName));
+    return socket.waitForConnected(remainingMs(deadline)) && peerIsCurrentUser(socket.socketDescriptor());
+}
+
+bool isLiveServer(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    return probe.waitForConnected(kProbeTimeoutMs);
+}
+
+}  // namespace
+
+QString windowChannelPath(const QString& windowName)
+{
+    const QByteArray hash = QCryptographicHash::hash(windowName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/quenvia-window-")
+           + QString::fromLatin1(hash);
+}
+
+bool peerIsCurrentUser(qintptr socketDescriptor)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    return socketDescriptor >= 0
+           && getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+           && length == sizeof credentials && credentials.uid == geteuid();
+}
+
+SendResult sendWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    if (!connectToWindow(socket, windowName, deadline))
+        return SendResult::NoWindow;
+    socket.write(messageName + '\n');
+    socket.flush();
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(remainingMs(deadline)))
+            return SendResult::NoAnswer;
+    }
+    return SendResult::Answered;
+}
+
+bool postWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    if (!connectToWindow(socket, windowName, deadline))
+        return false;
+    socket.write(messageName + '\n');
+    const bool written = socket.waitForBytesWritten(remainingMs(deadline));
+    socket.abort();
+    return written;
+}
+
+WindowMessageServer::WindowMessageServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &WindowMessageServer::acceptConnections);
+}
+
+WindowMessageServer::~WindowMessageServer() { close(); }
+
+bool WindowMessageServer::listen(const QString& windowName)
+{
+    close();
+    const QString path = windowChannelPath(windowName);
+    // Listening with access options replaces whatever file has the name, so a live window's
+    // socket must be recognised first; one left by a dead process goes.
+    if (QFileInfo::exists(path)) {
+        if (isLiveServer(path))
+            return false;
+        QLocalServer::removeServer(path);
+    }
+    return m_server->listen(path);
+}
+
+void WindowMessageServer::close()
+{
+    m_server->close();
+    for (QLocalSocket* peer : m_peers) {
+        disconnect(peer, nullptr, this, nullptr);
+        peer->abort();
+        peer->deleteLater();
+    }
+    m_peers.clear();
+}
+
+bool WindowMessageServer::isListening() const { return m_server->isListening(); }
+
+void WindowMessageServer::setHandler(const QByteArray& messageName, Handler handler)
+{
+    m_handlers[messageName] = std::move(handler);
+}
+
+void WindowMessageServer::acceptConnections()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_peers.size() >= kMostPeers || !peerIsCurrentUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_peers.insert(socket);
+        socket->setReadBufferSize(kLongestRequest + 1);
+        auto* deadline = new QTimer(socket);
+        deadline->setObjectName(QStringLiteral("deadline"));
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
+        deadline->start(m_requestTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_peers.erase(socket);
+            socket->deleteLater();
+        });
+        readRequest(socket);
+    }
+}
+
+void WindowMessageServer::readRequest(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kLongestRequest)
+            socket->abort();
+        return;
+    }
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->findChild<QTimer*>(QStringLiteral("deadline"))->stop();
+    const QByteArray messageName = socket->readLine(kLongestRequest + 1).trimmed();
+
+    // The handler may run a nested event loop in which the peer goes away.
+    QPointer<QLocalSocket> peer(socket);
+    const auto handler = m_handlers.find(messageName);
+    if (handler != m_handlers.end()) {
+        const Handler handle = handler->second;
+        handle();
+    }
+    if (peer)
+        answer(peer);
+}
+
+void WindowMessageServer::answer(QLocalSocket* socket)
+{
+    socket->write(kAnswer);
+    // A peer that never reads the answer is dropped when the deadline passes.
+    socket->findChild<QTimer*>(QStringLiteral("deadline"))->start(m_requestTimeoutMs);
+    socket->disconnectFromServer();
+}
