@@ -1,0 +1,70 @@
+#include "image/BmpImage.h"
+
+#include "image/WholeFile.h"
+
+#include <climits>
+
+namespace {
+
+std::uint32_t asLittleEndian(std::uint32_t value, int byte)
+{
+    return (value >> (8 * byte)) & 0xFF;
+}
+
+} // namespace
+
+bool CBmpImage::Load(const char* pszPath)
+{
+    QByteArray file;
+    BmpLayout layout;
+    std::array<RGBQUAD, 256> table{};
+    if (!ReadWholeFile(pszPath, file, INT_MAX) || !ParseBmp(file, layout))
+        return false;
+    FrameBits rows = DecodeBmpRows(file, layout, table);
+    if (!rows)
+        return false;
+    m_fileData = std::move(file);
+    m_nPixelOffset = layout.pixelOffset;
+    m_pBits = std::move(rows);
+    m_colorTable = table;
+    m_nColorCount = layout.colorCount;
+    m_nWidth = layout.width;
+    m_nHeight = layout.height;
+    m_nBitCount = layout.bitCount;
+    m_strFileName = pszPath;
+    return true;
+}
+
+bool CBmpImage::FreeBuffers()
+{
+    m_fileData.clear();
+    m_pBits.reset();
+    return true;
+}
+
+bool CBmpImage::SaveFrameAsBmp(const char* pszPath, unsigned long)
+{
+    if (m_fileData.isEmpty())
+        return false;
+    QByteArray file = m_fileData;
+    const std::uint32_t size = std::uint32_t(file.size());
+    const std::uint32_t offset = std::uint32_t(m_nPixelOffset);
+    for (int byte = 0; byte < 4; ++byte) {
+        file[2 + byte] = char(asLittleEndian(size, byte));
+        file[6 + byte] = 0;  // both reserved words
+        file[10 + byte] = char(asLittleEndian(offset, byte));
+    }
+    return SaveWholeFile(pszPath, file);
+}
+
+FrameBits CBmpImage::GetFrameBits(unsigned long, int nBitsPerPixel)
+{
+    if (!m_pBits || nBitsPerPixel != DisplayBits())
+        return nullptr;
+    return CopyBits(m_pBits.get(), std::size_t(DibStride(m_nWidth, nBitsPerPixel)) * std::size_t(m_nHeight));
+}
+
+RGBQUAD* CBmpImage::GetColorTable()
+{
+    return IsMonochrome() && m_pBits ? m_colorTable.data() : nullptr;
+}
