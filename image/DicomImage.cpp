@@ -1,5 +1,7 @@
 #include "image/DicomImage.h"
 
+#include "image/JpegFile.h"
+
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -190,9 +192,16 @@ bool CDicomImage::SaveFrameAsBmp(const char* pszPath, unsigned long nFrame)
     return true;
 }
 
-bool CDicomImage::SaveAsJpeg(const char*, int)
+bool CDicomImage::SaveAsJpeg(const char* pszPath, int nQuality)
 {
-    return true;
+    if (!IsValid() || pszPath == nullptr)
+        return false;
+    // The default frame as the rendering currently shows it (window, inversion, flips).
+    const int bitsPerPixel = IsMonochrome() ? 8 : 24;
+    const FrameBits bits = GetFrameBits(GetDefaultFrame(), bitsPerPixel);
+    if (!bits)
+        return false;
+    return WriteJpegFile(pszPath, bits.get(), GetWidth(), GetHeight(), bitsPerPixel, nullptr, nQuality);
 }
 
 bool CDicomImage::IsValid()

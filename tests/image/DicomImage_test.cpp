@@ -1,5 +1,6 @@
 #include "image/DicomCodecs.h"
 #include "image/DicomImage.h"
+#include "image/JpegFile.h"
 #include "tests/support/DicomFixtures.h"
 #include "tests/support/TestData.h"
 
@@ -11,6 +12,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -114,6 +116,7 @@ TEST(DicomImageEmpty, AnswersNothingButNeverFails)
     EXPECT_FALSE(image.Flip(90, 0));
     EXPECT_FALSE(image.Rotate(90));
     EXPECT_FALSE(image.SaveFrameAsBmp("/tmp/never-written.bmp", 0));
+    EXPECT_FALSE(image.SaveAsJpeg("/tmp/never-written.jpg", 100));
     EXPECT_EQ(image.GetRowSpacing(), 0.0f);
     EXPECT_EQ(image.GetColumnSpacing(), 0.0f);
     EXPECT_EQ(image.GetSamplesPerPixel(), 0);
@@ -717,5 +720,36 @@ TEST_F(DicomImageTest, FailedBmpExportLeavesTheTargetAlone)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("previous content"));
 }
+
+class JpegExport : public DicomImageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(JpegExport, WritesTheDefaultFrameAsShown)
+{
+    CDicomImage image;
+    ASSERT_TRUE(image.Load(Corpus(GetParam()).c_str())) << image.GetLastError();
+    ASSERT_TRUE(image.InvertPresentationLut());
+    const std::string path = FixturePath("frame.jpg");
+    ASSERT_TRUE(image.SaveAsJpeg(path.c_str(), 100));
+    JpegPixels jpeg;
+    ASSERT_TRUE(ReadJpegFile(path.c_str(), jpeg));
+    ASSERT_EQ(jpeg.width, image.GetWidth());
+    ASSERT_EQ(jpeg.height, image.GetHeight());
+    // Compare with the shown frame, allowing for the lossy coding.
+    const bool monochrome = image.IsMonochrome();
+    const FrameBits shown = image.GetFrameBits(image.GetDefaultFrame(), monochrome ? 8 : 24);
+    ASSERT_NE(shown, nullptr);
+    double difference = 0.0;
+    for (int y = 0; y < jpeg.height; ++y)
+        for (int x = 0; x < jpeg.width; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const int written = jpeg.bits[y * DibStride(jpeg.width, 24) + x * 3 + channel];
+                const int expected = monochrome ? shown[y * DibStride(jpeg.width, 8) + x]
+                                                : shown[y * DibStride(jpeg.width, 24) + x * 3 + channel];
+                difference += std::abs(written - expected);
+            }
+    EXPECT_LT(difference / (jpeg.width * jpeg.height * 3.0), 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, JpegExport, ::testing::Values("CT_small.dcm", "SC_rgb_rle.dcm"));
 
 }  // namespace
