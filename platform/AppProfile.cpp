@@ -8,7 +8,10 @@ namespace {
 
 QString valuePath(const QString& section, const QString& entry) { return section + u'/' + entry; }
 
-QSettings appProfile() { return QSettings(QString::fromLatin1(kProfileOrganisation), QString::fromLatin1(kProfileApplication)); }
+QSettings appProfile()
+{
+    return QSettings(QString::fromLatin1(kProfileOrganisation), QString::fromLatin1(kProfileApplication));
+}
 
 }  // namespace
 

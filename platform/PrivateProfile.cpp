@@ -81,9 +81,9 @@ QString sectionName(const ProfileFile& file, const Line& line)
 // Where a key stands in the file, or where it would go.
 struct KeyPlace {
     bool sectionFound = false;
-    Line lastLineOfSection;           // header or last non-comment line: new keys go after it
-    std::optional<Line> entry;        // the key's line
-    qsizetype equals = -1;            // offset of the entry's '='
+    Line lastLineOfSection;     // header or last non-comment line: new keys go after it
+    std::optional<Line> entry;  // the key's line
+    qsizetype equals = -1;      // offset of the entry's '='
 };
 
 KeyPlace findKey(const ProfileFile& file, const QString& section, const QString& key)
@@ -230,8 +230,7 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
     return parseProfileInt(*value).value_or(defaultValue);
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& path)
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path)
 {
     const QString sectionName = trimBlanks(section);
     const QString keyName = trimBlanks(key);

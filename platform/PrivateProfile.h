@@ -31,8 +31,7 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 // Sets the key to `value`, creating the file, the section or the key as needed. False when nothing
 // was written: the file exists but cannot be read, it cannot be replaced, or a name or the value would
 // break the line structure (empty names, line breaks, '=' in a key, ']' in a section).
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& path);
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path);
 
 // A profile integer as Windows reads it: blanks, an optional sign, then decimal digits up to the first
 // other character. No digits gives nullopt. Values beyond the int range stop at INT_MIN or INT_MAX.

@@ -58,6 +58,8 @@ struct IntCase {
     std::optional<int> expected;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ProfileIntParsing : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(ProfileIntParsing, ReadsLeadingNumber)
@@ -65,17 +67,17 @@ TEST_P(ProfileIntParsing, ReadsLeadingNumber)
     EXPECT_EQ(parseProfileInt(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowsRules, ProfileIntParsing,
-    ::testing::Values(IntCase{"12abc", 12}, IntCase{"-5", -5}, IntCase{"+7", 7}, IntCase{"", std::nullopt},
-                      IntCase{"abc", std::nullopt}, IntCase{" 42 ", 42}, IntCase{"\t9", 9}, IntCase{"007", 7},
-                      IntCase{"0x1F", 0}, IntCase{"3.9", 3}, IntCase{"- 5", std::nullopt},
-                      IntCase{"--5", std::nullopt}, IntCase{"+", std::nullopt}, IntCase{"２５", std::nullopt},
-                      IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN},
-                      // Beyond the int range the value stops at the limit instead of wrapping.
-                      IntCase{"2147483648", INT_MAX}, IntCase{"-2147483649", INT_MIN},
-                      IntCase{"99999999999999999999999999999999", INT_MAX},
-                      IntCase{"-99999999999999999999999999999999", INT_MIN}));
+INSTANTIATE_TEST_SUITE_P(WindowsRules, ProfileIntParsing,
+                         ::testing::Values(IntCase{"12abc", 12}, IntCase{"-5", -5}, IntCase{"+7", 7},
+                                           IntCase{"", std::nullopt}, IntCase{"abc", std::nullopt}, IntCase{" 42 ", 42},
+                                           IntCase{"\t9", 9}, IntCase{"007", 7}, IntCase{"0x1F", 0}, IntCase{"3.9", 3},
+                                           IntCase{"- 5", std::nullopt}, IntCase{"--5", std::nullopt},
+                                           IntCase{"+", std::nullopt}, IntCase{"２５", std::nullopt},
+                                           IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN},
+                                           // Beyond the int range the value stops at the limit instead of wrapping.
+                                           IntCase{"2147483648", INT_MAX}, IntCase{"-2147483649", INT_MIN},
+                                           IntCase{"99999999999999999999999999999999", INT_MAX},
+                                           IntCase{"-99999999999999999999999999999999", INT_MIN}));
 
 TEST_F(ProfileFolder, IntegerKeysFallBackToTheDefaultOnlyWithoutANumber)
 {
@@ -139,8 +141,8 @@ std::vector<FileCase> realLookingFiles()
         {"NotepadAnsiGbkWithCrlf",
          "[ProductName]\r\n"
          "Quenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\xB9\xA4\xD7\xF7\xD5\xBE\r\n"  // 医学影像工作站 in GBK
-         "Mirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"                      // 诊断报告 in GBK
-         "[\xB7\xC5\xC9\xE4\x81\x5D]\r\n"  // 放射乚: the last character's second byte is ']'
+         "Mirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"                        // 诊断报告 in GBK
+         "[\xB7\xC5\xC9\xE4\x81\x5D]\r\n"      // 放射乚: the last character's second byte is ']'
          "Room=\xB7\xC5\xC9\xE4\xBF\xC6\r\n",  // 放射科
          {{"ProductName", "Quenvia", "医学影像工作站"},
           {"ProductName", "Mirelcast", "诊断报告"},
@@ -181,15 +183,15 @@ std::vector<FileCase> realLookingFiles()
         {"CutOffInHeader",
          "[Quenvia]\nMagWidth=3\n[Environ",
          {{"Quenvia", "MagWidth", "3"}, {"Environ", "Anything", "<default>"}}},
-        {"OldMacLineEndsAreNoBreaks",
-         "[Quenvia]\rMagWidth=3\r",
-         {{"Quenvia", "MagWidth", "<default>"}}},
+        {"OldMacLineEndsAreNoBreaks", "[Quenvia]\rMagWidth=3\r", {{"Quenvia", "MagWidth", "<default>"}}},
         {"EmptyFile", "", {{"Quenvia", "MagWidth", "<default>"}}},
         {"ValueWithNul",
          QByteArray("[Quenvia]\nTitle=abc") + '\0' + QByteArray("def\n"),
          {{"Quenvia", "Title", "abc"}}},
     };
 }
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class RealLookingFile : public ProfileFolder, public ::testing::WithParamInterface<FileCase> {};
 
@@ -332,17 +334,19 @@ std::vector<WriteCase> writeCases()
          "[Quenvia]\r\nMagWidth=1\r\n[SYSFONT]\r\nVIEW_TOOLBAR_WIDTH=300\r\n"},
         {"BomIsKept", "\xEF\xBB\xBF[Quenvia]\r\nMagWidth=1\r\n", "Quenvia", "MagWidth", "5",
          "\xEF\xBB\xBF[Quenvia]\r\nMagWidth=5\r\n"},
-        {"SecondSectionOfANameIsLeftAlone", "[Quenvia]\nMagWidth=1\n[Quenvia]\nMagHeight=2\n", "Quenvia",
-         "MagHeight", "3", "[Quenvia]\nMagWidth=1\nMagHeight=3\n[Quenvia]\nMagHeight=2\n"},
+        {"SecondSectionOfANameIsLeftAlone", "[Quenvia]\nMagWidth=1\n[Quenvia]\nMagHeight=2\n", "Quenvia", "MagHeight",
+         "3", "[Quenvia]\nMagWidth=1\nMagHeight=3\n[Quenvia]\nMagHeight=2\n"},
         // 医学影像 in GBK (short GBK texts can happen to be valid UTF-8; this one is not).
-        {"GbkFileStaysGbk", "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\n", "ProductName",
-         "Mirelcast", "\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A",  // 诊断报告
+        {"GbkFileStaysGbk", "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\n", "ProductName", "Mirelcast",
+         "\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A",  // 诊断报告
          "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\nMirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"},
         {"GbkFileBecomesUtf8ForCharactersGbkLacks", "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\n",
          "ProductName", "Mirelcast", "\xF0\x9F\x98\x80",
          "[ProductName]\r\nQuenvia=\xE5\x8C\xBB\xE5\xAD\xA6\xE5\xBD\xB1\xE5\x83\x8F\r\nMirelcast=\xF0\x9F\x98\x80\r\n"},
     };
 }
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileWrite : public ProfileFolder, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -384,6 +388,13 @@ struct RefusedWrite {
     const char* key;
     const char* value;
 };
+
+void PrintTo(const RefusedWrite& c, std::ostream* os)
+{
+    *os << QByteArray(c.section).toPercentEncoding().constData() << " / "
+        << QByteArray(c.key).toPercentEncoding().constData() << " / "
+        << QByteArray(c.value).toPercentEncoding().constData();
+}
 
 class ProfileRefusedWrite : public ProfileFolder, public ::testing::WithParamInterface<RefusedWrite> {};
 
