@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -41,24 +42,31 @@ void mirrorRow4(Byte* row, int width)
 }
 
 // Clockwise quarter turn of whole-byte pixels: memory row r, column c goes to memory row
-// width - 1 - c, column r. Worked in square tiles so reads and writes both stay in cache.
+// width - 1 - c, column r. Worked in small square tiles, each new row written in one run, so
+// neither side thrashes the cache on power-of-two strides.
 template <int PixelBytes>
 void rotateBytes(const Byte* src, int srcStride, Byte* dst, int dstStride, int width, int height)
 {
-    constexpr int tile = 32;
-    for (int r0 = 0; r0 < height; r0 += tile) {
-        const int r1 = std::min(r0 + tile, height);
-        for (int c0 = 0; c0 < width; c0 += tile) {
-            const int c1 = std::min(c0 + tile, width);
-            for (int r = r0; r < r1; ++r) {
-                const Byte* from = src + std::size_t(r) * srcStride;
-                for (int c = c0; c < c1; ++c) {
-                    Byte* to = dst + std::size_t(width - 1 - c) * dstStride + std::size_t(r) * PixelBytes;
-                    std::memcpy(to, from + std::size_t(c) * PixelBytes, PixelBytes);
-                }
+    constexpr int tile = 16;
+    for (int c0 = 0; c0 < width; c0 += tile) {
+        const int c1 = std::min(c0 + tile, width);
+        for (int r0 = 0; r0 < height; r0 += tile) {
+            const int r1 = std::min(r0 + tile, height);
+            for (int c = c0; c < c1; ++c) {
+                Byte* to = dst + std::size_t(width - 1 - c) * dstStride;
+                const Byte* from = src + std::size_t(c) * PixelBytes;
+                for (int r = r0; r < r1; ++r)
+                    std::memcpy(to + std::size_t(r) * PixelBytes, from + std::size_t(r) * srcStride, PixelBytes);
             }
         }
     }
+}
+
+// Zeroes the bytes past the last pixel of every row.
+void clearPadding(Byte* bits, int stride, int rowBytes, int rows)
+{
+    for (int r = 0; r < rows; ++r)
+        std::memset(bits + std::size_t(r) * stride + rowBytes, 0, std::size_t(stride - rowBytes));
 }
 
 void rotateNibbles(const Byte* src, int srcStride, Byte* dst, int dstStride, int width, int height)
@@ -105,11 +113,11 @@ void smoothInPlace(Byte* bits, int width, int height, int stride, Divide divide)
     }
 }
 
-// Weighted-neighbourhood filter over rows of `channels` interleaved bytes per pixel: every result
-// comes from the values before the operation; pixels the kernel cannot cover keep their value.
-// Sums run kernel row by kernel row, left to right, in float, as a straightforward loop would.
-bool filterRows(Byte* bits, int width, int height, int stride, int channels, int kernelRows, int kernelCols,
-                int centerCol, int centerRow, const float* kernel, float coef)
+// Weighted-neighbourhood filter of 8-bit rows: every result comes from the values before the
+// operation; pixels the kernel cannot cover keep their value. Each sum runs kernel row by kernel
+// row, left to right, in float.
+bool filterRows(Byte* bits, int width, int height, int stride, int kernelRows, int kernelCols, int centerCol,
+                int centerRow, const float* kernel, float coef)
 {
     const int outColumns = width - kernelCols + 1;
     const int outRows = height - kernelRows + 1;
@@ -122,31 +130,59 @@ bool filterRows(Byte* bits, int width, int height, int stride, int channels, int
         return false;
     std::memcpy(original.get(), bits, size);
 
-    const int outBytes = outColumns * channels;
-    std::vector<float> sums(outBytes);
-    // Image row i (from the top) is memory row height - 1 - i; the kernel's row k covers image
-    // row i - centerRow + k.
+    std::vector<const Byte*> sources(kernelRows);
+    // Image row i (from the top) is memory row height - 1 - i; kernel row k covers image row
+    // i - centerRow + k.
     for (int i = centerRow; i < centerRow + outRows; ++i) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int k = 0; k < kernelRows; ++k) {
-            const Byte* source = original.get() + std::size_t(height - 1 - i + centerRow - k) * stride;
-            for (int l = 0; l < kernelCols; ++l) {
-                const float weight = kernel[k * kernelCols + l];
-                const Byte* from = source + std::size_t(l) * channels;
-                for (int b = 0; b < outBytes; ++b)
-                    sums[b] += float(from[b]) * weight;
+        for (int k = 0; k < kernelRows; ++k)
+            sources[k] = original.get() + std::size_t(height - 1 - i + centerRow - k) * stride;
+        Byte* out = bits + std::size_t(height - 1 - i) * stride + centerCol;
+        for (int j = 0; j < outColumns; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < kernelRows; ++k) {
+                const Byte* from = sources[k] + j;
+                const float* weights = kernel + std::size_t(k) * kernelCols;
+                for (int l = 0; l < kernelCols; ++l)
+                    sum += float(from[l]) * weights[l];
             }
-        }
-        Byte* out = bits + std::size_t(height - 1 - i) * stride + std::size_t(centerCol) * channels;
-        for (int b = 0; b < outBytes; ++b) {
-            const float value = std::fabs(sums[b] * coef);
-            out[b] = value > 255.0f ? Byte(255) : Byte(value + 0.5f);
+            const float value = std::fabs(sum * coef);
+            out[j] = value > 255.0f ? Byte(255) : Byte(value + 0.5f);
         }
     }
     return true;
 }
 
-constexpr float kSharpenKernel[9] = {-1, -1, -1, -1, 9, -1, -1, -1, -1};
+// The sharpening kernel (-1 all round, 9 in the middle, coefficient 1) in integers: 9c minus the
+// eight neighbours, made positive, 255 at most. Integer sums of bytes are exact in float, so this
+// gives what the general filter gives, per colour byte. Rows go upward, each filtered from the
+// original row below (kept aside), its own original (kept aside) and the untouched row above.
+template <int Channels>
+bool sharpenRows(Byte* bits, int width, int height, int stride)
+{
+    if (width < 3 || height < 3)
+        return true;
+    const int rowBytes = width * Channels;
+    std::unique_ptr<Byte[]> saved(new (std::nothrow) Byte[2 * std::size_t(rowBytes)]);
+    if (!saved)
+        return false;
+    Byte* below = saved.get();
+    Byte* middle = saved.get() + rowBytes;
+    std::memcpy(below, bits, std::size_t(rowBytes));
+    for (int r = 1; r + 1 < height; ++r) {
+        Byte* row = bits + std::size_t(r) * stride;
+        const Byte* above = row + stride;
+        std::memcpy(middle, row, std::size_t(rowBytes));
+        for (int b = Channels; b < rowBytes - Channels; ++b) {
+            const int neighbourhood = below[b - Channels] + below[b] + below[b + Channels] + middle[b - Channels] +
+                                      middle[b] + middle[b + Channels] + above[b - Channels] + above[b] +
+                                      above[b + Channels];
+            const int value = std::abs(10 * middle[b] - neighbourhood);
+            row[b] = Byte(std::min(value, 255));
+        }
+        std::swap(below, middle);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -186,17 +222,24 @@ bool CDib::Rotate90()
     if (m_nBitCount != 4 && m_nBitCount != 8 && m_nBitCount != 24)
         return true;
     const int newStride = StrideOf(m_nHeight, m_nBitCount);
-    std::unique_ptr<Byte[]> rotated(new (std::nothrow) Byte[std::size_t(newStride) * m_nWidth]());
+    const std::size_t newSize = std::size_t(newStride) * m_nWidth;
+    // Whole-byte pixels overwrite every row and only the padding needs clearing; half-bytes are
+    // merged into zeroed bytes.
+    std::unique_ptr<Byte[]> rotated(m_nBitCount == 4 ? new (std::nothrow) Byte[newSize]()
+                                                     : new (std::nothrow) Byte[newSize]);
     if (!rotated)
         return false;
 
     const int stride = GetStride();
-    if (m_nBitCount == 8)
+    if (m_nBitCount == 8) {
         rotateBytes<1>(m_pBits.get(), stride, rotated.get(), newStride, m_nWidth, m_nHeight);
-    else if (m_nBitCount == 24)
+        clearPadding(rotated.get(), newStride, m_nHeight, m_nWidth);
+    } else if (m_nBitCount == 24) {
         rotateBytes<3>(m_pBits.get(), stride, rotated.get(), newStride, m_nWidth, m_nHeight);
-    else
+        clearPadding(rotated.get(), newStride, 3 * m_nHeight, m_nWidth);
+    } else {
         rotateNibbles(m_pBits.get(), stride, rotated.get(), newStride, m_nWidth, m_nHeight);
+    }
 
     m_pBits = std::move(rotated);
     std::swap(m_nWidth, m_nHeight);
@@ -242,9 +285,9 @@ bool CDib::Sharpen()
     if (!m_pBits)
         return false;
     if (m_nBitCount == 8)
-        return ApplyTemplate(m_pBits.get(), m_nWidth, m_nHeight, 3, 3, 1, 1, kSharpenKernel, 1.0f);
+        return sharpenRows<1>(m_pBits.get(), m_nWidth, m_nHeight, GetStride());
     if (m_nBitCount == 24)
-        return filterRows(m_pBits.get(), m_nWidth, m_nHeight, GetStride(), 3, 3, 3, 1, 1, kSharpenKernel, 1.0f);
+        return sharpenRows<3>(m_pBits.get(), m_nWidth, m_nHeight, GetStride());
     return true;
 }
 
@@ -259,6 +302,5 @@ bool CDib::ApplyTemplate(std::uint8_t* pBits, int nWidth, int nHeight, int nKern
     const int stride = StrideOf(nWidth, 8);
     if (stride < 0)
         return false;
-    return filterRows(pBits, nWidth, nHeight, stride, 1, nKernelRows, nKernelCols, nCenterCol, nCenterRow, pKernel,
-                      fCoef);
+    return filterRows(pBits, nWidth, nHeight, stride, nKernelRows, nKernelCols, nCenterCol, nCenterRow, pKernel, fCoef);
 }

@@ -94,6 +94,11 @@ TEST(DibGeometry, RotationOfAnOddSizedPictureAtEveryDepth)
         makePicture(dib, bitCount, picture);
         ASSERT_TRUE(dib.Rotate90());
         expectPicture(dib, bitCount, turned);
+        // Rows of 3 pixels: the bytes past them are padding and come out zero.
+        const int rowBytes = (3 * bitCount + 7) / 8;
+        for (int y = 0; y < dib.GetHeight(); ++y)
+            for (int b = rowBytes; b < dib.GetStride(); ++b)
+                EXPECT_EQ(rowFromTop(dib, y)[b], 0) << "row " << y << " byte " << b;
     }
 }
 
@@ -294,6 +299,62 @@ TEST(DibSharpen, TwentyFourBitsFilterEachChannel)
     ASSERT_TRUE(dib.Sharpen());
     EXPECT_EQ(bgrAt(dib, 1, 1), Bgr(255, 190, 70));
     EXPECT_EQ(bgrAt(dib, 0, 1), Bgr(100, 100, 20));
+}
+
+// A reproducible pattern with edges of every strength.
+Rows noise(int width, int height)
+{
+    Rows rows(height, std::vector<int>(width));
+    unsigned state = 12345;
+    for (auto& row : rows)
+        for (int& v : row) {
+            state = state * 1103515245u + 12345u;
+            v = int((state >> 16) & 0xFF);
+        }
+    return rows;
+}
+
+const float kSharpenKernel[9] = {-1, -1, -1, -1, 9, -1, -1, -1, -1};
+
+TEST(DibSharpen, MatchesTheTemplateFilterWithTheSharpeningKernel)
+{
+    const Rows picture = noise(17, 11);
+    CDib sharpened;
+    makeIndexed(sharpened, 8, picture);
+    ASSERT_TRUE(sharpened.Sharpen());
+    CDib filtered;
+    makeIndexed(filtered, 8, picture);
+    ASSERT_TRUE(CDib::ApplyTemplate(filtered.GetBits(), 17, 11, 3, 3, 1, 1, kSharpenKernel, 1.0f));
+    EXPECT_EQ(indices(sharpened), indices(filtered));
+}
+
+TEST(DibSharpen, TwentyFourBitsMatchTheTemplateFilterPerChannel)
+{
+    const Rows channels[3] = {noise(13, 9), noise(13, 9), noise(13, 9)};
+    CDib colour;
+    ASSERT_TRUE(colour.Create(13, 9, 24, nullptr, 0));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            setBgr(colour, x, y, Bgr(channels[0][y][x], 255 - channels[1][y][x], channels[2][y][x] / 2));
+    ASSERT_TRUE(colour.Sharpen());
+
+    CDib blue, green, red;
+    Rows greenRows = channels[1], redRows = channels[2];
+    for (auto& row : greenRows)
+        for (int& v : row)
+            v = 255 - v;
+    for (auto& row : redRows)
+        for (int& v : row)
+            v /= 2;
+    makeIndexed(blue, 8, channels[0]);
+    makeIndexed(green, 8, greenRows);
+    makeIndexed(red, 8, redRows);
+    for (CDib* plane : {&blue, &green, &red})
+        ASSERT_TRUE(CDib::ApplyTemplate(plane->GetBits(), 13, 9, 3, 3, 1, 1, kSharpenKernel, 1.0f));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            ASSERT_EQ(bgrAt(colour, x, y), Bgr(index(blue, x, y), index(green, x, y), index(red, x, y)))
+                << x << "," << y;
 }
 
 // One column, rows given top first, filtered with a kernel of one column.
