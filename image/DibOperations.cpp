@@ -270,8 +270,8 @@ bool CDib::Smooth()
     if (!m_pBits)
         return false;
     if (m_nBitCount == 8) {
-        // Scaled by 0.111 rather than 1/9, so a flat area comes out one level darker; kept because
-        // images smoothed before look the same. 111/1000 in integers is that product truncated.
+        // The sum is scaled by 0.111, not 1/9: a flat area comes out one level darker, as users of
+        // this command know it. sum * 111 / 1000 in integers is that product truncated, exactly.
         smoothInPlace<1>(m_pBits.get(), m_nWidth, m_nHeight, GetStride(),
                          [](int sum) { return Byte(sum * 111 / 1000); });
     } else if (m_nBitCount == 24) {
