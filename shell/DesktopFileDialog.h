@@ -1,0 +1,13 @@
+#pragma once
+// The file chooser the program installs at start: a QFileDialog per request.
+
+#include "platform/FileDialog.h"
+
+class DesktopFileDialog : public FileDialog {
+public:
+    QStringList choose(const FileDialogRequest& request) override;
+};
+
+// Installs the real message boxes and file dialogs for the program's lifetime (both are
+// process-wide; tests keep their recording stand-ins).
+void installDesktopDialogs();

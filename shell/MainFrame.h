@@ -1,0 +1,101 @@
+#pragma once
+// The main window: hidden menu bar, the toolbar, the status panes, full-screen display, and the
+// places where the view, the panel bar and the thumbnail bar are put. It owns the command router
+// and the command table; the view, the document and the application join the route through
+// router().setView / setDocument / setApplication.
+
+#include "shell/CommandRouter.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CommandTable;
+class QDockWidget;
+class QHBoxLayout;
+class QLabel;
+class QSettings;
+class QTimer;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The frame the program runs with (the last one made), or nullptr.
+    static CMainFrame* mainFrame();
+
+    CommandRouter& router() { return m_router; }
+    CommandTable& commands() { return *m_commands; }
+
+    // Puts the view in the client area beside the panel bar and routes commands to it first.
+    // `commands` may be the view itself; nullptr leaves the view step empty.
+    void setView(QWidget* view, CommandTarget* commands);
+    QWidget* view() const { return m_view; }
+    // The panel bar stands at the left edge over the whole client height.
+    void setPanelBar(QWidget* panelBar);
+    QWidget* panelBar() const { return m_panelBar; }
+    // The thumbnail bar docks at the right; command 32772 shows and hides it.
+    void setThumbnailBar(QDockWidget* thumbnailBar);
+    QDockWidget* thumbnailBar() const { return m_thumbnailBar; }
+
+    // What command 32892 does: shows the film print dialog with the print manager and the film
+    // image set. Set by whoever creates that dialog; without it the command does nothing.
+    void setFilmPrintDialogOpener(std::function<void()> opener) { m_openFilmPrintDialog = std::move(opener); }
+
+    QToolBar* toolbar() const { return m_toolbar; }
+    // The toolbar's buttons as command ids, 0 for a separator.
+    std::vector<int> toolbarButtons() const;
+    void setToolbarButtons(const std::vector<int>& buttons);
+
+    // The text a status pane (Cmd::PaneCtValue, PaneImageSize, PaneRowsColumns) shows.
+    QString paneText(int paneId) const;
+
+    bool isFullScreenMode() const { return m_bFullScreen; }
+
+    // Asks every update handler now, for the actions and the status panes. Runs by itself on an
+    // idle timer, when a menu opens and after each command.
+    void updateCommandStates();
+
+    // The toolbar popup menu at a screen point.
+    void showToolbarMenu(const QPoint& globalPos);
+
+    // The bars' layout, the toolbar's buttons and visibility, under "Settings" in `settings`.
+    void saveBarState(QSettings& settings) const;
+    void restoreBarState(QSettings& settings);
+
+    void OnViewFullScreen();
+    void OnViewCustomize();
+    void OnViewThumbnailBar();
+    void OnShowPrintDialog();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void createStatusPanes();
+    void createToolbar();
+    void registerCommands();
+    void toggleBar(QWidget* bar);
+    void updatePanes();
+
+    CommandRouter m_router;
+    CommandTable* m_commands = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    std::map<int, QLabel*> m_panes;
+    QHBoxLayout* m_clientLayout = nullptr;
+    QWidget* m_view = nullptr;
+    QWidget* m_panelBar = nullptr;
+    QDockWidget* m_thumbnailBar = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    bool m_bFullScreen = false;
+    std::function<void()> m_openFilmPrintDialog;
+
+    // Still to come, owned here: the film print manager made from "Feldrun.cfg" with its film
+    // session defaults, and the film page's image set (print/ and image/ provide them), and the
+    // receiver of the archive program's announcements.
+};
