@@ -1,0 +1,38 @@
+#pragma once
+// Checks that run before DCMTK parses or decodes a DICOM file, for inputs that the toolkit release
+// we build on cannot survive: sequences nested so deep that its recursive parser runs out of
+// stack, and JPEG codestreams on which its JPEG decoder never returns. Both answer false for such
+// input, so the caller fails the load instead of crashing or freezing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class DcmDataset;
+
+// The most sequences one inside another that a file may hold (later toolkit releases stop there too).
+constexpr int kMaxDicomSequenceDepth = 64;
+// More elements than this in one reading of a file is taken as a memory bomb (real files hold
+// tens of thousands at most).
+constexpr std::uint64_t kMaxDicomElements = 4'000'000;
+// A deflated dataset that inflates past this many bytes is refused.
+constexpr std::uint64_t kMaxInflatedDicomBytes = 256ull << 20;
+
+// Walks the file's element structure without recursion and without loading values, under every
+// layout and encoding the toolkit may pick for it (preamble and meta header or bare dataset;
+// explicit or implicit little endian, explicit big endian, deflated). False when the file cannot
+// be opened, nests sequences deeper than kMaxDicomSequenceDepth, holds more than kMaxDicomElements
+// elements or inflates past kMaxInflatedDicomBytes. On false, reason (may be nullptr) says why.
+bool CheckDicomNesting(const char* path, std::string* reason);
+// The same for a file already in memory; never reads outside data[0, size).
+bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);
+
+// True unless the dataset's original transfer syntax is a JPEG one and its encapsulated pixel
+// data (top level or nested) holds a codestream the decoder must not be given: a marker that is
+// reserved, TEM (FF01) or out of place, a segment length running past its frame, or a frame
+// start that is not a JPEG start of image. Loads fragment values from the file as needed.
+bool CheckEncapsulatedJpegFrames(DcmDataset& dataset, std::string* reason);
+
+// The marker walk over one frame's bytes (its fragments joined): true when every codestream in it
+// starts with SOI and runs through well-formed segments and scans up to EOI or the end of the data.
+bool CheckJpegFrameMarkers(const unsigned char* data, std::size_t size, std::string* reason);
