@@ -14,13 +14,11 @@ QStringList parseAnnouncedPaths(const QByteArray& text)
     return paths;
 }
 
-CImageComingReceiver::CImageComingReceiver(OpenPath openPath, const QString& blockName)
+CImageComingReceiver::CImageComingReceiver(WindowMessageServer& window, OpenPath openPath, const QString& blockName)
     : m_openPath(std::move(openPath)), m_blockName(blockName)
 {
-    m_server.setHandler(kImageComingMessage, [this] { receiveAnnouncement(); });
+    window.setHandler(kImageComingMessage, [this] { receiveAnnouncement(); });
 }
-
-bool CImageComingReceiver::listen(const QString& windowName) { return m_server.listen(windowName); }
 
 void CImageComingReceiver::receiveAnnouncement()
 {

@@ -17,27 +17,21 @@ inline constexpr char kImageComingMessage[] = "WM_IMAGECOMING";
 // or after a trailing one) are no paths and are skipped; an empty text gives none.
 QStringList parseAnnouncedPaths(const QByteArray& text);
 
-// The workstation's side: listens as its window and opens every announced path.
+// The workstation's side: opens every path announced to its window.
 class CImageComingReceiver {
 public:
     using OpenPath = std::function<void(const QString& path)>;
 
-    // `openPath` opens one announced file (the document's open); the paths come from the shared
-    // block `blockName`.
-    explicit CImageComingReceiver(OpenPath openPath, const QString& blockName = QString::fromLatin1(kImageBlockName));
-
-    // Listens as the window `windowName` (the program's name, by which the archive program finds
-    // it); false when another live window of ours already does.
-    bool listen(const QString& windowName);
-    void close() { m_server.close(); }
+    // Takes "WM_IMAGECOMING" on `window` (listening as the program's name, by which the archive
+    // program finds it). `openPath` opens one announced file (the document's open); the paths
+    // come from the shared block `blockName`.
+    CImageComingReceiver(WindowMessageServer& window, OpenPath openPath,
+                         const QString& blockName = QString::fromLatin1(kImageBlockName));
 
     // Reads the block and opens its paths in order; nothing when there is no usable block.
     void receiveAnnouncement();
 
-    WindowMessageServer& server() { return m_server; }
-
 private:
     OpenPath m_openPath;
     QString m_blockName;
-    WindowMessageServer m_server;
 };

@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(senderProgram())) << senderProgram().toStdString();
-        ASSERT_TRUE(m_receiver.listen(m_window));
+        ASSERT_TRUE(m_server.listen(m_window));
     }
 
     void TearDown() override { shm_unlink(sharedBlockObjectName(m_block).constData()); }
@@ -115,7 +115,8 @@ protected:
     const QString m_window = uniqueName("Window");
     const QString m_block = uniqueName("Block");
     QStringList m_opened;
-    CImageComingReceiver m_receiver{[this](const QString& path) { m_opened.append(path); }, m_block};
+    WindowMessageServer m_server;
+    CImageComingReceiver m_receiver{m_server, [this](const QString& path) { m_opened.append(path); }, m_block};
 };
 
 struct AnnouncementCase {
@@ -181,7 +182,7 @@ TEST_F(ImageAnnouncementTest, SenderRefusesToWriteIntoAStrangersBlock)
 
 TEST_F(ImageAnnouncementTest, SenderWithoutReceiverFindsNoWindow)
 {
-    m_receiver.close();
+    m_server.close();
     EXPECT_EQ(runSender({QStringLiteral("/img/a.dcm")}), 2);
 }
 
@@ -204,7 +205,7 @@ TEST_F(ImageAnnouncementTest, SenderThatNeverReadsTheAnswerHoldsNothingUp)
 // A peer that connects and says nothing is dropped once its time is up; others are served meanwhile.
 TEST_F(ImageAnnouncementTest, SilentPeerIsDropped)
 {
-    m_receiver.server().setRequestTimeout(300);
+    m_server.setRequestTimeout(300);
     QProcess silent;
     startSender(silent, {QStringLiteral("--silent")});
     EXPECT_EQ(runSender({QStringLiteral("/img/a.dcm")}), 0);
@@ -216,13 +217,13 @@ TEST_F(ImageAnnouncementTest, SilentPeerIsDropped)
 
 TEST_F(ImageAnnouncementTest, SecondReceiverCannotTakeALiveWindowName)
 {
-    CImageComingReceiver second([](const QString&) {});
+    WindowMessageServer second;
     EXPECT_FALSE(second.listen(m_window));
 }
 
 TEST_F(ImageAnnouncementTest, SocketLeftByADeadReceiverIsReplaced)
 {
-    m_receiver.close();
+    m_server.close();
     // A socket file with nobody listening, as a killed receiver leaves it.
     const QByteArray path = QFile::encodeName(windowChannelPath(m_window));
     sockaddr_un address {};
@@ -234,8 +235,7 @@ TEST_F(ImageAnnouncementTest, SocketLeftByADeadReceiverIsReplaced)
     close(fd);
     ASSERT_TRUE(QFile::exists(windowChannelPath(m_window)));
 
-    CImageComingReceiver next([this](const QString& path) { m_opened.append(path); }, m_block);
-    ASSERT_TRUE(next.listen(m_window));
+    ASSERT_TRUE(m_server.listen(m_window));
     EXPECT_EQ(runSender({QStringLiteral("/img/a.dcm")}), 0);
     EXPECT_EQ(m_opened, QStringList{QStringLiteral("/img/a.dcm")});
 }
