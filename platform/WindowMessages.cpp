@@ -68,18 +68,6 @@ SendResult sendWindowMessage(const QString& windowName, const QByteArray& messag
     return SendResult::Answered;
 }
 
-bool postWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    if (!connectToWindow(socket, windowName, deadline))
-        return false;
-    socket.write(messageName + '\n');
-    const bool written = socket.waitForBytesWritten(remainingMs(deadline));
-    socket.abort();
-    return written;
-}
-
 WindowMessageServer::WindowMessageServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

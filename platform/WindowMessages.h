@@ -34,10 +34,6 @@ enum class SendResult {
 // Sends `messageName` to the window `windowName` and waits at most `timeoutMs` for the answer.
 SendResult sendWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs);
 
-// Hands `messageName` to the window without waiting for it to be handled (waits at most
-// `timeoutMs` to connect and write); false when no window of ours took it.
-bool postWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs = 1000);
-
 // The receiving side: listens as one window and runs the handler registered for each message.
 // It never blocks on a peer: a peer that sends nothing, too much, or never reads the answer is
 // dropped after the request time-out.
