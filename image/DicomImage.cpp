@@ -1,5 +1,6 @@
 #include "image/DicomImage.h"
 
+#include "image/BmpFile.h"
 #include "image/JpegFile.h"
 
 #include <dcmtk/dcmdata/dccodec.h>
@@ -178,18 +179,13 @@ bool CDicomImage::SaveFrameAsBmp(const char* pszPath, unsigned long nFrame)
 {
     if (!IsValid() || pszPath == nullptr || nFrame >= m_nFrameCount)
         return false;
-    // Written beside the target and renamed, so a failed export leaves an existing file untouched.
-    const std::string temporary = std::string(pszPath) + ".part";
-    FILE* stream = std::fopen(temporary.c_str(), "wb");
-    if (stream == nullptr)
+    // The toolkit's own writeBMP frees its row buffer with the wrong delete; the rendered frame
+    // written here is the same picture: 8 bits with a grey ramp for monochrome, else 24 bits.
+    const int bitsPerPixel = IsMonochrome() ? 8 : 24;
+    const FrameBits bits = GetFrameBits(nFrame, bitsPerPixel);
+    if (!bits)
         return false;
-    const bool written = m_pDicomImage->writeBMP(stream, 0, nFrame) != 0;
-    const bool closed = std::fclose(stream) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), pszPath) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteBmpFile(pszPath, bits.get(), GetWidth(), GetHeight(), bitsPerPixel, nullptr);
 }
 
 bool CDicomImage::SaveAsJpeg(const char* pszPath, int nQuality)
@@ -219,7 +215,7 @@ FrameBits CDicomImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
         static_cast<unsigned long>(DibStride(GetWidth(), nBitsPerPixel)) * static_cast<unsigned long>(GetHeight());
     if (size == 0)
         return nullptr;
-    FrameBits bits(new (std::nothrow) unsigned char[size]);
+    FrameBits bits(new (std::nothrow) unsigned char[size]());  // zeroed row padding
     if (!bits)
         return nullptr;
     void* data = bits.get();

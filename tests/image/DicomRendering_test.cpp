@@ -263,4 +263,55 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"ExplVR_BigEnd.dcm", 0, Window::None, 0, 0, Transform::None},
         RenderCase{"fixture:rgb", 0, Window::None, 0, 0, Transform::None}));
 
+// The bitmap export holds the same header fields, colour table and pixels as the tool's BMP. Row
+// padding is left out: the tool leaves it uninitialised, ours is zero.
+class BmpMatchesDcm2pnm : public RenderingMatchesDcm2pnm {};
+
+TEST_P(BmpMatchesDcm2pnm, SameHeaderTableAndRows)
+{
+    const RenderCase& c = GetParam();
+    const QString input = InputPath(c.file);
+    CDicomImage image;
+    ASSERT_TRUE(image.Load(input.toStdString().c_str())) << image.GetLastError();
+    Apply(image, c);
+    const QString ours = m_dir.filePath("ours.bmp");
+    ASSERT_TRUE(image.SaveFrameAsBmp(ours.toStdString().c_str(), c.frame));
+
+    const QString theirs = m_dir.filePath("theirs.bmp");
+    QStringList arguments = Dcm2pnmOptions(c, image, false);
+    arguments[0] = "+ob";
+    arguments << input << theirs;
+    QProcess tool;
+    tool.start(ToolFor(image.GetTransferSyntax()), arguments);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    QFile oursFile(ours);
+    QFile theirsFile(theirs);
+    ASSERT_TRUE(oursFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(theirsFile.open(QIODevice::ReadOnly));
+    const QByteArray a = oursFile.readAll();
+    const QByteArray b = theirsFile.readAll();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a.mid(0, 2), b.mid(0, 2));     // "BM"
+    EXPECT_EQ(a.mid(10, 4), b.mid(10, 4));   // pixel offset
+    EXPECT_EQ(a.mid(18, 12), b.mid(18, 12));  // width, height, planes, bit count
+    const int offset = static_cast<unsigned char>(a[10]) | static_cast<unsigned char>(a[11]) << 8;
+    EXPECT_EQ(a.mid(54, offset - 54), b.mid(54, offset - 54));  // colour table
+    const int bitsPerPixel = static_cast<unsigned char>(a[28]);
+    const long stride = DibStride(image.GetWidth(), bitsPerPixel);
+    const int rowBytes = image.GetWidth() * bitsPerPixel / 8;
+    for (int row = 0; row < image.GetHeight(); ++row)
+        ASSERT_EQ(a.mid(offset + row * stride, rowBytes), b.mid(offset + row * stride, rowBytes)) << "row " << row;
+    for (long at = offset + rowBytes; at < a.size(); at += stride)
+        ASSERT_EQ(a.mid(at, stride - rowBytes), QByteArray(stride - rowBytes, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, BmpMatchesDcm2pnm,
+    ::testing::Values(RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::None},
+                      RenderCase{"rtdose.dcm", 5, Window::AsLoaded, 0, 0, Transform::FlipVertical},
+                      RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
+                      RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::None}));
+
 }  // namespace
