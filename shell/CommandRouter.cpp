@@ -54,15 +54,28 @@ CommandTarget* CommandRouter::target(Step step) const { return m_steps[int(step)
 
 bool CommandRouter::execute(int id) const
 {
-    for (CommandTarget* target : m_steps)
-        if (target && target->runCommand(id))
-            return true;
-    return false;
+    return runFirst(id, {Step::View, Step::Document, Step::Frame, Step::Application});
 }
 
-bool CommandRouter::executeInView(int id) const
+bool CommandRouter::executeInView(int id) const { return runFirst(id, {Step::View, Step::Document}); }
+
+CmdUI CommandRouter::askUpdate(int id, std::initializer_list<Step> route) const
 {
-    for (Step step : {Step::View, Step::Document}) {
+    CmdUI ui(id);
+    for (Step step : route) {
+        CommandTarget* t = target(step);
+        if (t && t->runUpdate(ui))
+            break;
+    }
+    return ui;
+}
+
+bool CommandRouter::runFirst(int id, std::initializer_list<Step> route) const
+{
+    // A command can have become disabled since the last update pass.
+    if (!askUpdate(id, route).enabled().value_or(true))
+        return false;
+    for (Step step : route) {
         CommandTarget* t = target(step);
         if (t && t->runCommand(id))
             return true;
@@ -88,10 +101,7 @@ bool CommandRouter::hasUpdateHandler(int id) const
 
 CmdUI CommandRouter::queryState(int id) const
 {
-    CmdUI ui(id);
-    for (CommandTarget* target : m_steps)
-        if (target && target->runUpdate(ui))
-            break;
+    CmdUI ui = askUpdate(id, {Step::View, Step::Document, Step::Frame, Step::Application});
     if (!ui.enabled())
         ui.Enable(handlerOf(id).has_value());
     return ui;

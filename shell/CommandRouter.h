@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -92,9 +93,11 @@ public:
     void setApplication(CommandTarget* target) { setTarget(Step::Application, target); }
     CommandTarget* target(Step step) const;
 
-    // The whole route: view, document, frame, application. True when a handler ran.
+    // The whole route: view, document, frame, application. True when a handler ran. A command that
+    // an update handler on the route disables at this moment is not run.
     bool execute(int id) const;
-    // What a command sent to the view itself reaches: the view, then its document.
+    // What a command sent to the view itself reaches: the view, then its document, with the same
+    // check against their update handlers.
     bool executeInView(int id) const;
     // The step whose command map handles `id`, or none.
     std::optional<Step> handlerOf(int id) const;
@@ -107,6 +110,8 @@ public:
 private:
     friend class CommandTarget;
     void forget(CommandTarget* target);
+    CmdUI askUpdate(int id, std::initializer_list<Step> route) const;
+    bool runFirst(int id, std::initializer_list<Step> route) const;
 
     CommandTarget* m_steps[4] = {nullptr, nullptr, nullptr, nullptr};
 };

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -28,13 +29,10 @@ CommandTable::CommandTable(CommandRouter& router, QWidget* shortcutHost) : QObje
 {
     for (const CommandInfo& info : commandCatalog()) {
         QAction* action = createAction(info, QString::fromUtf8(info.caption));
-        action->setShortcuts(keySequences(info.keys));
-        action->setShortcutContext(Qt::WindowShortcut);
         if (info.icon)
             action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QString::fromUtf8(info.icon))));
-        if (!action->shortcuts().isEmpty())
-            shortcutHost->addAction(action);
         m_actions[info.id] = action;
+        createAccelerators(info, shortcutHost);
     }
     m_contextMenu.reset(buildMenu(contextMenuLayout(), nullptr));
     m_toolbarMenu.reset(buildMenu(toolbarMenuLayout(), nullptr));
@@ -56,6 +54,19 @@ QAction* CommandTable::createAction(const CommandInfo& info, const QString& capt
     const int id = info.id;
     connect(action, &QAction::triggered, this, [this, id] { execute(id); });
     return action;
+}
+
+// Separate from the actions: a menu shows only the key text its caption holds, and a key works even
+// while the last update pass left the action disabled.
+void CommandTable::createAccelerators(const CommandInfo& info, QWidget* host)
+{
+    const int id = info.id;
+    for (const QKeySequence& key : keySequences(info.keys)) {
+        auto* accelerator = new QShortcut(key, host);
+        accelerator->setContext(Qt::WindowShortcut);
+        connect(accelerator, &QShortcut::activated, this, [this, id] { execute(id); });
+        m_accelerators.emplace(id, accelerator);
+    }
 }
 
 QMenu* CommandTable::buildMenu(const MenuEntry& popup, QWidget* parent)
@@ -100,6 +111,15 @@ QList<QAction*> CommandTable::actionsOf(int id) const
     for (auto it = first; it != last; ++it)
         actions.append(it->second);
     return actions;
+}
+
+QList<QKeySequence> CommandTable::keysOf(int id) const
+{
+    QList<QKeySequence> keys;
+    auto [first, last] = m_accelerators.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        keys.append(it->second->key());
+    return keys;
 }
 
 std::vector<int> CommandTable::ids() const
@@ -152,6 +172,6 @@ void CommandTable::execute(int id)
 {
     m_router.execute(id);
     // A checkable action flips its own mark when triggered; the handlers' answer decides it.
-    updateAll();
+    updateActions(actionsOf(id));
     emit commandExecuted(id);
 }

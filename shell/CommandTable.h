@@ -1,6 +1,7 @@
 #pragma once
-// The QActions of every command, built from the catalog, and the menus made of them. A triggered
-// action goes through the router; before a menu opens its actions ask their update handlers.
+// The QActions of every command, built from the catalog, the menus made of them and the
+// accelerators. A triggered action or accelerator goes through the router; before a menu opens its
+// actions ask their update handlers.
 
 #include "shell/CommandCatalog.h"
 
@@ -14,6 +15,8 @@
 class CommandRouter;
 class CmdUI;
 class QAction;
+class QKeySequence;
+class QShortcut;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -21,8 +24,8 @@ class QWidget;
 class CommandTable : public QObject {
     Q_OBJECT
 public:
-    // Accelerators are added to `shortcutHost` (the main window) so that they work while the menu
-    // bar is hidden.
+    // Accelerators are shortcuts of `shortcutHost` (the main window), so they work while the menu
+    // bar is hidden; each asks its command's update handler when pressed.
     CommandTable(CommandRouter& router, QWidget* shortcutHost);
     ~CommandTable() override;
 
@@ -30,6 +33,8 @@ public:
     QAction* action(int id) const;
     // Every action of `id`: the main one and the copies that other menus show with their own caption.
     QList<QAction*> actionsOf(int id) const;
+    // The keys of `id`'s accelerators.
+    QList<QKeySequence> keysOf(int id) const;
     // The ids of the catalog, in its order.
     std::vector<int> ids() const;
 
@@ -53,10 +58,12 @@ private:
     QMenu* buildMenu(const MenuEntry& popup, QWidget* parent);
     void apply(const CmdUI& ui, QAction* action);
     void execute(int id);
+    void createAccelerators(const CommandInfo& info, QWidget* host);
 
     CommandRouter& m_router;
     std::map<int, QAction*> m_actions;
     std::multimap<int, QAction*> m_copies;
+    std::multimap<int, QShortcut*> m_accelerators;
     std::vector<std::unique_ptr<QMenu>> m_mainMenus;
     std::unique_ptr<QMenu> m_contextMenu;
     std::unique_ptr<QMenu> m_toolbarMenu;

@@ -36,7 +36,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     g_mainFrame = this;
     m_router.setFrame(this);
     m_commands = new CommandTable(m_router, this);
-    connect(m_commands, &CommandTable::commandExecuted, this, [this] { updatePanes(); });
+    connect(m_commands, &CommandTable::commandExecuted, this, &CMainFrame::updateToolbarAndPanes);
 
     m_commands->fillMenuBar(menuBar());
     menuBar()->hide();
@@ -52,7 +52,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     registerCommands();
 
     m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::updateCommandStates);
+    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::updateToolbarAndPanes);
     m_idleTimer->start(kIdleUpdateMs);
     updateCommandStates();
 }
@@ -61,7 +61,6 @@ CMainFrame::~CMainFrame()
 {
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
-    m_router.setView(nullptr);
 }
 
 CMainFrame* CMainFrame::mainFrame() { return g_mainFrame; }
@@ -177,6 +176,12 @@ QString CMainFrame::paneText(int paneId) const
 void CMainFrame::updateCommandStates()
 {
     m_commands->updateAll();
+    updatePanes();
+}
+
+void CMainFrame::updateToolbarAndPanes()
+{
+    m_commands->updateActions(m_toolbar->actions());
     updatePanes();
 }
 

@@ -57,8 +57,8 @@ public:
 
     bool isFullScreenMode() const { return m_bFullScreen; }
 
-    // Asks every update handler now, for the actions and the status panes. Runs by itself on an
-    // idle timer, when a menu opens and after each command.
+    // Asks every update handler now, for all actions and the status panes. On their own, menus ask
+    // when they open, and the toolbar and the panes on an idle timer and after each command.
     void updateCommandStates();
 
     // The toolbar popup menu at a screen point.
@@ -82,6 +82,7 @@ private:
     void registerCommands();
     void toggleBar(QWidget* bar);
     void updatePanes();
+    void updateToolbarAndPanes();
 
     CommandRouter m_router;
     CommandTable* m_commands = nullptr;
@@ -95,7 +96,7 @@ private:
     bool m_bFullScreen = false;
     std::function<void()> m_openFilmPrintDialog;
 
-    // Still to come, owned here: the film print manager made from "Feldrun.cfg" with its film
-    // session defaults, and the film page's image set (print/ and image/ provide them), and the
-    // receiver of the archive program's announcements.
+    // Plug points, owned here once their classes exist: the film print manager made from
+    // "Feldrun.cfg" with the film session defaults (print/), the film page's image set (image/),
+    // and the receiver of the archive program's announcements.
 };

@@ -123,6 +123,31 @@ TEST(CommandRouter, UpdateHandlerThatLeavesEnablingOpenKeepsAHandledCommandEnabl
     EXPECT_FALSE(route.router.queryState(Cmd::WindowLung).enabled().value());
 }
 
+TEST(CommandRouter, CommandDisabledByItsUpdateHandlerDoesNotRun)
+{
+    Route route;
+    bool enabled = false;
+    route.view.handle(Cmd::CineStop);
+    route.view.updateWith(Cmd::CineStop, [&](CmdUI& ui) { ui.Enable(enabled); });
+    EXPECT_FALSE(route.router.execute(Cmd::CineStop));
+    EXPECT_FALSE(route.router.executeInView(Cmd::CineStop));
+    EXPECT_TRUE(route.log.isEmpty());
+
+    enabled = true;
+    EXPECT_TRUE(route.router.execute(Cmd::CineStop));
+    EXPECT_EQ(route.log, QStringList{QStringLiteral("view:32878")});
+}
+
+TEST(CommandRouter, SentToTheViewOnlyItsOwnAndItsDocumentsUpdateHandlersCount)
+{
+    Route route;
+    route.view.handle(Cmd::PrintInformation);
+    route.frame.updateWith(Cmd::PrintInformation, [](CmdUI& ui) { ui.Enable(false); });
+    EXPECT_FALSE(route.router.execute(Cmd::PrintInformation));
+    EXPECT_TRUE(route.router.executeInView(Cmd::PrintInformation));
+    EXPECT_EQ(route.log, QStringList{QStringLiteral("view:32826")});
+}
+
 TEST(CommandRouter, DestroyedTargetLeavesTheRoute)
 {
     QStringList log;

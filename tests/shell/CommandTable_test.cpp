@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -412,21 +413,25 @@ TEST(CommandTable, AcceleratorsSitOnTheHostWindow)
     Table t;
     int withKeys = 0;
     for (int id : t.table.ids())
-        withKeys += t.table.action(id)->shortcuts().isEmpty() ? 0 : 1;
+        withKeys += t.table.keysOf(id).isEmpty() ? 0 : 1;
     EXPECT_EQ(withKeys, int(accelerators.size()));
 
     for (const auto& [id, keys] : accelerators) {
         SCOPED_TRACE(id);
-        QAction* action = t.table.action(id);
         QStringList actual;
-        for (const QKeySequence& key : action->shortcuts())
+        for (const QKeySequence& key : t.table.keysOf(id))
             actual.append(key.toString(QKeySequence::PortableText));
         EXPECT_EQ(actual, keys);
-        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
-        EXPECT_TRUE(t.host.actions().contains(action));
     }
-    // The keys written in these captions have no accelerator.
-    for (int id : {Cmd::CinePrevious, Cmd::CineNext, Cmd::CineFirst, Cmd::CineLast})
+    qsizetype keyCount = 0;
+    for (const auto& accelerator : accelerators)
+        keyCount += accelerator.second.size();
+    const QList<QShortcut*> shortcuts = t.host.findChildren<QShortcut*>();
+    EXPECT_EQ(shortcuts.size(), keyCount);
+    for (const QShortcut* shortcut : shortcuts)
+        EXPECT_EQ(shortcut->context(), Qt::WindowShortcut);
+    // Menus show only the key text their captions hold ("负片(&I)" shows no "Tab").
+    for (int id : t.table.ids())
         EXPECT_TRUE(t.table.action(id)->shortcuts().isEmpty()) << id;
 }
 

@@ -1,3 +1,4 @@
+#include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
@@ -22,6 +23,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+bool drawsSomething(const QIcon& icon)
+{
+    const QImage picture = icon.pixmap(QSize(16, 15)).toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
 
 // A frame with a view, a panel bar holding an edit field, and a thumbnail bar, shown and active.
 class FrameTest : public ::testing::Test {
@@ -71,12 +82,20 @@ TEST_F(FrameTest, StartsWithHiddenMenuBarHiddenToolbarAndTheStatusPanes)
     EXPECT_EQ(frame.toolbarButtons(), standard);
     for (QAction* button : frame.toolbar()->actions()) {
         if (!button->isSeparator()) {
-            EXPECT_FALSE(button->icon().isNull()) << button->data().toInt();
+            EXPECT_TRUE(drawsSomething(button->icon())) << button->data().toInt();
         }
     }
     EXPECT_TRUE(frame.statusBar()->isVisible());
     EXPECT_EQ(frame.paneText(Cmd::PaneRowsColumns), QStringLiteral("行：      列：         "));
     EXPECT_EQ(CMainFrame::mainFrame(), &frame);
+}
+
+TEST_F(FrameTest, FrameServesExactlyTheCommandsTheCatalogGivesIt)
+{
+    for (const CommandInfo& info : commandCatalog()) {
+        const bool served = frame.router().handlerOf(info.id) == CommandRouter::Step::Frame;
+        EXPECT_EQ(served, info.handledBy == HandledBy::Frame) << info.id;
+    }
 }
 
 TEST_F(FrameTest, AcceleratorsWorkWithTheMenuBarHidden)
@@ -96,16 +115,29 @@ TEST_F(FrameTest, AcceleratorsWorkWithTheMenuBarHidden)
     EXPECT_EQ(log, (QStringList{"view:32846", "view:32900", "view:32895", "view:32844", "application:57601"}));
 }
 
-TEST_F(FrameTest, AcceleratorOfAGreyedCommandDoesNothing)
+TEST_F(FrameTest, AcceleratorAsksTheUpdateHandlerWhenPressed)
 {
+    bool playing = true;
+    viewCommands.handle(Cmd::ImageNegative);
+    viewCommands.updateWith(Cmd::ImageNegative, [&](CmdUI& ui) { ui.Enable(!playing); });
     frame.updateCommandStates();
-    for (auto [key, modifiers] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
-                                  std::pair{Qt::Key_F6, Qt::NoModifier}}) {
-        QTest::keyClick(view, key, modifiers);
-        EXPECT_FALSE(frame.commands().action(Cmd::FileSave)->isEnabled());
-    }
+    EXPECT_FALSE(frame.commands().action(Cmd::ImageNegative)->isEnabled());
+
+    QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_FALSE(frame.isFullScreenMode());
+    playing = false;  // no update pass in between
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(log, QStringList{"view:32846"});
+}
+
+TEST_F(FrameTest, AcceleratorsOfCommandsWithoutHandlerDoNothing)
+{
+    for (auto [key, modifiers] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_V, Qt::ControlModifier},
+                                  std::pair{Qt::Key_Z, Qt::ControlModifier}, std::pair{Qt::Key_F6, Qt::NoModifier}})
+        QTest::keyClick(view, key, modifiers);
+    EXPECT_TRUE(log.isEmpty());
+    for (int id : {Cmd::FileSave, Cmd::EditPaste, Cmd::EditUndo, Cmd::NextPane})
+        EXPECT_FALSE(frame.commands().action(id)->isEnabled()) << id;
 }
 
 TEST_F(FrameTest, PlainKeysStayInsideThePanelBar)
