@@ -239,16 +239,17 @@ bool WriteBmpFile(const char* path, const unsigned char* dibBits, int width, int
     QByteArray file(qsizetype(offset), '\0');
     file[0] = 'B';
     file[1] = 'M';
-    putU32(file, 2, std::uint32_t(offset + imageBytes));  // file size
-    putU32(file, 10, std::uint32_t(offset));               // pixel offset
-    putU32(file, 14, kBmpInfoHeaderSize);                  // info header size
+    putU32(file, 2, std::uint32_t(offset + imageBytes)); // file size
+    putU32(file, 10, std::uint32_t(offset));             // pixel offset
+    putU32(file, 14, kBmpInfoHeaderSize);                // info header size
     putU32(file, 18, std::uint32_t(width));
-    putU32(file, 22, std::uint32_t(height));               // positive: bottom row first
-    putU16(file, 26, 1);                                   // planes
+    putU32(file, 22, std::uint32_t(height)); // positive: bottom row first
+    putU16(file, 26, 1);                     // planes
     putU16(file, 28, std::uint32_t(bitsPerPixel));
-    putU32(file, 34, std::uint32_t(imageBytes));           // compression 0 (BI_RGB) stays at 30
+    putU32(file, 34, std::uint32_t(imageBytes)); // compression 0 (BI_RGB) stays at 30
     for (std::size_t i = 0; i < tableBytes / 4; ++i) {
-        const RGBQUAD entry = colorTable ? colorTable[i] : RGBQUAD{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
+        const RGBQUAD entry =
+            colorTable ? colorTable[i] : RGBQUAD{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
         const std::size_t at = kBmpFileHeaderSize + kBmpInfoHeaderSize + 4 * i;
         file[qsizetype(at)] = char(entry.rgbBlue);
         file[qsizetype(at + 1)] = char(entry.rgbGreen);

@@ -17,14 +17,14 @@ constexpr std::size_t kBmpInfoHeaderSize = 40;
 // Where the parts of a checked bitmap file are, and how its pixels are stored.
 struct BmpLayout {
     int width = 0;
-    int height = 0;           // always positive
-    bool topDown = false;     // rows stored top row first (negative height in the file)
-    int bitCount = 0;         // 1, 4, 8, 16, 24 or 32
-    int colorCount = 0;       // entries of the colour table (1, 4 and 8 bits only)
+    int height = 0;       // always positive
+    bool topDown = false; // rows stored top row first (negative height in the file)
+    int bitCount = 0;     // 1, 4, 8, 16, 24 or 32
+    int colorCount = 0;   // entries of the colour table (1, 4 and 8 bits only)
     std::size_t colorTableOffset = 0;
     std::size_t pixelOffset = 0;
-    std::size_t rowStride = 0;  // bytes per stored row
-    std::array<std::uint32_t, 3> masks{};  // red, green, blue masks of 16- and 32-bit pixels
+    std::size_t rowStride = 0;            // bytes per stored row
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue masks of 16- and 32-bit pixels
 };
 
 // Checks the whole file in `file` (file header included). False for anything malformed: wrong type,
@@ -39,9 +39,13 @@ std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray& file, const Bmp
                                                std::array<RGBQUAD, 256>& table);
 
 // Bits per pixel of the display rows DecodeBmpRows gives for a file of `bitCount` bits.
-inline int BmpDisplayBits(int bitCount) { return bitCount <= 8 ? 8 : 24; }
+inline int BmpDisplayBits(int bitCount)
+{
+    return bitCount <= 8 ? 8 : 24;
+}
 
 // Writes DIB rows (bottom row first, rows padded to 4 bytes) of 8 or 24 bits per pixel as a bitmap
-// file with a 40-byte info header; 8-bit rows take the 256 entries of colorTable.
+// file with a 40-byte info header; 8-bit rows take the 256 entries of colorTable, or a grey ramp
+// when it is nullptr.
 bool WriteBmpFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
                   const RGBQUAD* colorTable);

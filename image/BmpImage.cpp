@@ -6,9 +6,10 @@
 
 namespace {
 
-std::uint32_t asLittleEndian(std::uint32_t value, int byte)
+// Byte `byte` (0 lowest) of a little-endian field.
+char byteOf(std::uint32_t value, int byte)
 {
-    return (value >> (8 * byte)) & 0xFF;
+    return char((value >> (8 * byte)) & 0xFF);
 }
 
 } // namespace
@@ -50,9 +51,9 @@ bool CBmpImage::SaveFrameAsBmp(const char* pszPath, unsigned long)
     const std::uint32_t size = std::uint32_t(file.size());
     const std::uint32_t offset = std::uint32_t(m_nPixelOffset);
     for (int byte = 0; byte < 4; ++byte) {
-        file[2 + byte] = char(asLittleEndian(size, byte));
-        file[6 + byte] = 0;  // both reserved words
-        file[10 + byte] = char(asLittleEndian(offset, byte));
+        file[2 + byte] = byteOf(size, byte);
+        file[6 + byte] = 0; // both reserved words
+        file[10 + byte] = byteOf(offset, byte);
     }
     return SaveWholeFile(pszPath, file);
 }

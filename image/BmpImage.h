@@ -33,8 +33,8 @@ private:
     int m_nHeight = 0;
     int m_nBitCount = 0;
     int m_nColorCount = 0;
-    QByteArray m_fileData;  // the whole file as read
+    QByteArray m_fileData; // the whole file as read
     std::size_t m_nPixelOffset = 0;
-    FrameBits m_pBits;  // display rows, bottom row first
+    FrameBits m_pBits; // display rows, bottom row first
     std::array<RGBQUAD, 256> m_colorTable{};
 };

@@ -119,8 +119,7 @@ bool tableIsGrey(const RGBQUAD* table)
 }
 
 // One DIB row to a JPEG row: grey samples or blue, green, red triples.
-void dibRowToJpeg(const unsigned char* dib, JSAMPLE* jpeg, int width, int bitsPerPixel, const RGBQUAD* table,
-                  bool grey)
+void dibRowToJpeg(const unsigned char* dib, JSAMPLE* jpeg, int width, int bitsPerPixel, const RGBQUAD* table, bool grey)
 {
     for (int x = 0; x < width; ++x) {
         if (bitsPerPixel == 24) {
@@ -205,9 +204,8 @@ bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, in
     EncodedJpeg encoded;
     const bool ok = encode(info, errors, dibBits, width, height, bitsPerPixel, colorTable, quality, encoded);
     jpeg_destroy_compress(&info);
-    const bool written =
-        ok && SaveWholeFile(path, QByteArray::fromRawData(reinterpret_cast<const char*>(encoded.data),
-                                                          qsizetype(encoded.size)));
+    const bool written = ok && SaveWholeFile(path, QByteArray::fromRawData(reinterpret_cast<const char*>(encoded.data),
+                                                                           qsizetype(encoded.size)));
     std::free(encoded.data);
     return written;
 }

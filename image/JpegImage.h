@@ -19,5 +19,5 @@ public:
 private:
     int m_nWidth = 0;
     int m_nHeight = 0;
-    FrameBits m_pBits;  // blue, green, red rows, bottom row first
+    FrameBits m_pBits; // blue, green, red rows, bottom row first
 };

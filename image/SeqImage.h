@@ -18,9 +18,9 @@ struct SeqHeader {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
-    std::uint32_t frameSize = 0;     // bytes from one frame's start to the next
+    std::uint32_t frameSize = 0; // bytes from one frame's start to the next
     unsigned long frameCount = 0;
-    std::size_t stride = 0;          // bytes per stored row
+    std::size_t stride = 0; // bytes per stored row
 };
 
 // Reads the 20 header bytes and checks them against the file size: width, height and frame count

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -22,13 +22,13 @@ constexpr std::uint32_t kBiBitFields = 3;
 
 // What a test bitmap looks like; buildBmp turns it into the bytes of a file.
 struct BmpFixture {
-    int width = 13;  // odd, so rows need padding at every depth
-    int height = 3;  // negative: rows stored top row first
+    int width = 13; // odd, so rows need padding at every depth
+    int height = 3; // negative: rows stored top row first
     int bitCount = 8;
-    std::uint32_t infoSize = 40;  // 40 BITMAPINFOHEADER, 108 V4, 124 V5
+    std::uint32_t infoSize = 40; // 40 BITMAPINFOHEADER, 108 V4, 124 V5
     std::uint32_t compression = kBiRgb;
     std::uint32_t colorsUsed = 0;
-    std::array<std::uint32_t, 3> masks{};  // red, green, blue; 0: the fixed layout of the bit count
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue; 0: the fixed layout of the bit count
 };
 
 std::array<std::uint32_t, 3> effectiveMasks(const BmpFixture& f)
@@ -70,7 +70,8 @@ std::uint32_t packedAt(const BmpFixture& f, int x, int y)
     const auto masks = effectiveMasks(f);
     for (int c = 0; c < 3; ++c) {
         const std::uint32_t maximum = masks[std::size_t(c)] >> shiftOf(masks[std::size_t(c)]);
-        pixel |= ((std::uint32_t(x * (5 + c) + y * (11 - c) + 3 * c)) % (maximum + 1)) << shiftOf(masks[std::size_t(c)]);
+        pixel |= ((std::uint32_t(x * (5 + c) + y * (11 - c) + 3 * c)) % (maximum + 1))
+                 << shiftOf(masks[std::size_t(c)]);
     }
     return pixel;
 }
@@ -120,30 +121,30 @@ QByteArray buildBmp(const BmpFixture& f)
     const int offset = 14 + int(f.infoSize) + maskBytes + 4 * colours;
     const int stride = ((f.width * f.bitCount + 31) / 32) * 4;
     QByteArray b(offset, '\0');
-    b[0] = 'B';                                   // type "BM"
+    b[0] = 'B'; // type "BM"
     b[1] = 'M';
     put(b, 2, std::uint32_t(offset + stride * rows), 4); // file size
-    put(b, 10, std::uint32_t(offset), 4);         // offset of the pixel rows
-    put(b, 14, f.infoSize, 4);                    // info header size
-    put(b, 18, std::uint32_t(f.width), 4);        // width
-    put(b, 22, std::uint32_t(f.height), 4);       // height, negative for top-down
-    put(b, 26, 1, 2);                             // planes
-    put(b, 28, std::uint32_t(f.bitCount), 2);     // bits per pixel
-    put(b, 30, f.compression, 4);                 // compression
-    put(b, 34, std::uint32_t(stride * rows), 4);  // image size
-    put(b, 38, 2835, 4);                          // 72 dpi across
-    put(b, 42, 2835, 4);                          // 72 dpi down
-    put(b, 46, f.colorsUsed, 4);                  // colours used
+    put(b, 10, std::uint32_t(offset), 4);                // offset of the pixel rows
+    put(b, 14, f.infoSize, 4);                           // info header size
+    put(b, 18, std::uint32_t(f.width), 4);               // width
+    put(b, 22, std::uint32_t(f.height), 4);              // height, negative for top-down
+    put(b, 26, 1, 2);                                    // planes
+    put(b, 28, std::uint32_t(f.bitCount), 2);            // bits per pixel
+    put(b, 30, f.compression, 4);                        // compression
+    put(b, 34, std::uint32_t(stride * rows), 4);         // image size
+    put(b, 38, 2835, 4);                                 // 72 dpi across
+    put(b, 42, 2835, 4);                                 // 72 dpi down
+    put(b, 46, f.colorsUsed, 4);                         // colours used
     if (f.infoSize >= 52 || maskBytes) {
         const auto masks = effectiveMasks(f);
-        put(b, 54, masks[0], 4);                  // red mask (in the V4/V5 header, or after a 40-byte one)
-        put(b, 58, masks[1], 4);                  // green mask
-        put(b, 62, masks[2], 4);                  // blue mask
+        put(b, 54, masks[0], 4); // red mask (in the V4/V5 header, or after a 40-byte one)
+        put(b, 58, masks[1], 4); // green mask
+        put(b, 62, masks[2], 4); // blue mask
     }
     if (f.infoSize >= 108)
-        put(b, 70, 0x73524742, 4);                // colour space "sRGB"; alpha mask at 66 stays 0
+        put(b, 70, 0x73524742, 4); // colour space "sRGB"; alpha mask at 66 stays 0
     if (f.infoSize >= 124)
-        put(b, 122, 4, 4);                        // rendering intent: pictures
+        put(b, 122, 4, 4); // rendering intent: pictures
     for (int i = 0; i < colours; ++i) {
         const RGBQUAD e = tableEntry(i);
         const int at = 14 + int(f.infoSize) + maskBytes + 4 * i;
@@ -158,7 +159,10 @@ QByteArray buildBmp(const BmpFixture& f)
 
 class TempFiles {
 public:
-    std::string path(const char* name) const { return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString(); }
+    std::string path(const char* name) const
+    {
+        return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString();
+    }
     std::string write(const char* name, const QByteArray& content) const
     {
         QFile file(QString::fromStdString(path(name)));
@@ -175,7 +179,8 @@ private:
 QRgb shownColour(CBmpImage& image, const FrameBits& bits, int x, int y)
 {
     const int bitsPerPixel = image.IsMonochrome() ? 8 : 24;
-    const unsigned char* row = bits.get() + std::size_t(image.GetHeight() - 1 - y) * std::size_t(DibStride(image.GetWidth(), bitsPerPixel));
+    const unsigned char* row =
+        bits.get() + std::size_t(image.GetHeight() - 1 - y) * std::size_t(DibStride(image.GetWidth(), bitsPerPixel));
     if (bitsPerPixel == 8) {
         const RGBQUAD& e = image.GetColorTable()[row[x]];
         return qRgb(e.rgbRed, e.rgbGreen, e.rgbBlue);
@@ -323,7 +328,11 @@ std::vector<MalformedCase> malformedCases()
         {"InfoHeaderCut", eight, [](QByteArray& b) { b.resize(14 + 20); }},
         {"CoreHeader", eight, [](QByteArray& b) { put(b, 14, 12, 4); }},
         {"UnknownHeaderSize", eight, [](QByteArray& b) { put(b, 14, 64, 4); }},
-        {"HeaderLargerThanFile", eight, [](QByteArray& b) { put(b, 14, 124, 4); b.resize(100); }},
+        {"HeaderLargerThanFile", eight,
+         [](QByteArray& b) {
+             put(b, 14, 124, 4);
+             b.resize(100);
+         }},
         {"WidthZero", eight, [](QByteArray& b) { put(b, 18, 0, 4); }},
         {"WidthNegative", eight, [](QByteArray& b) { put(b, 18, std::uint32_t(-13), 4); }},
         {"WidthHuge", eight, [](QByteArray& b) { put(b, 18, 0x7FFFFFFF, 4); }},
@@ -374,7 +383,9 @@ TEST_P(BmpMalformed, IsRefusedQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpoiltFields, BmpMalformed, ::testing::ValuesIn(malformedCases()),
-                         [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<MalformedCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(BmpImage, PaddingBitsPastTheWidthAreNotColours)
 {
@@ -470,7 +481,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpJpegExport,
                          ::testing::Values(JpegExportCase{"ColourTable", withBits(8), false},
                                            JpegExportCase{"TrueColour", withBits(24), false},
                                            JpegExportCase{"Packed16", withBits(16), false}),
-                         [](const ::testing::TestParamInfo<JpegExportCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<JpegExportCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(BmpImage, GreyTableExportsAGreyscaleJpeg)
 {

@@ -30,9 +30,8 @@ std::string writeHeader(const QTemporaryDir& dir, const char* name, const Elemen
     for (const auto& [tag, value] : elements)
         EXPECT_TRUE(dataset->putAndInsertString(tag, value.c_str()).good());
     const std::string path = QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
-    const OFCondition written =
-        metaHeader ? file.saveFile(path.c_str(), EXS_LittleEndianExplicit)
-                   : dataset->saveFile(path.c_str(), EXS_LittleEndianImplicit);
+    const OFCondition written = metaHeader ? file.saveFile(path.c_str(), EXS_LittleEndianExplicit)
+                                           : dataset->saveFile(path.c_str(), EXS_LittleEndianImplicit);
     EXPECT_TRUE(written.good()) << written.text();
     return path;
 }
@@ -47,7 +46,7 @@ std::string localPath(const QString& path)
 // Real files in many character sets: the patient name comes out as Unicode text.
 struct CharsetCase {
     const char* file;
-    const char* expectedName;  // UTF-8
+    const char* expectedName; // UTF-8
 };
 
 class DicomInfoCharsetFiles : public ::testing::TestWithParam<CharsetCase> {};
@@ -59,18 +58,17 @@ TEST_P(DicomInfoCharsetFiles, PatientNameIsUnicode)
     EXPECT_EQ(info.GetPatientName(), QString::fromUtf8(GetParam().expectedName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PydicomCorpus, DicomInfoCharsetFiles,
-    ::testing::Values(CharsetCase{"chrFren.dcm", "Buc^Jérôme"},                  // ISO_IR 100
-                      CharsetCase{"chrGerm.dcm", "Äneas^Rüdiger"},               // ISO_IR 100
-                      CharsetCase{"chrGreek.dcm", "Διονυσιος"},                  // ISO_IR 126
-                      CharsetCase{"chrArab.dcm", "قباني^لنزار"},                 // ISO_IR 127
-                      CharsetCase{"chrHbrw.dcm", "שרון^דבורה"},                  // ISO_IR 138
-                      CharsetCase{"chrRuss.dcm", "Люкceмбypг"},                  // ISO_IR 144
-                      CharsetCase{"chrI2.dcm", "Hong^Gildong=洪^吉洞=홍^길동"},  // ISO 2022 IR 149
-                      CharsetCase{"chrKoreanMulti.dcm", "김희중"},               // ISO 2022 IR 149
-                      CharsetCase{"chrX1.dcm", "Wang^XiaoDong=王^小東="},        // ISO_IR 192
-                      CharsetCase{"chrX2.dcm", "Wang^XiaoDong=王^小东="}));      // GB18030
+INSTANTIATE_TEST_SUITE_P(PydicomCorpus, DicomInfoCharsetFiles,
+                         ::testing::Values(CharsetCase{"chrFren.dcm", "Buc^Jérôme"},                 // ISO_IR 100
+                                           CharsetCase{"chrGerm.dcm", "Äneas^Rüdiger"},              // ISO_IR 100
+                                           CharsetCase{"chrGreek.dcm", "Διονυσιος"},                 // ISO_IR 126
+                                           CharsetCase{"chrArab.dcm", "قباني^لنزار"},                // ISO_IR 127
+                                           CharsetCase{"chrHbrw.dcm", "שרון^דבורה"},                 // ISO_IR 138
+                                           CharsetCase{"chrRuss.dcm", "Люкceмбypг"},                 // ISO_IR 144
+                                           CharsetCase{"chrI2.dcm", "Hong^Gildong=洪^吉洞=홍^길동"}, // ISO 2022 IR 149
+                                           CharsetCase{"chrKoreanMulti.dcm", "김희중"},              // ISO 2022 IR 149
+                                           CharsetCase{"chrX1.dcm", "Wang^XiaoDong=王^小東="},       // ISO_IR 192
+                                           CharsetCase{"chrX2.dcm", "Wang^XiaoDong=王^小东="}));     // GB18030
 
 TEST(DicomInfoCharset, SetTheConverterLacksKeepsTheFileReadable)
 {
@@ -83,9 +81,9 @@ TEST(DicomInfoCharset, SetTheConverterLacksKeepsTheFileReadable)
 // Files written here with Chinese names in the encodings Chinese systems produce.
 struct WrittenCharsetCase {
     const char* label;
-    const char* specificCharacterSet;  // nullptr: the file names none
+    const char* specificCharacterSet; // nullptr: the file names none
     std::string nameBytes;
-    const char* expectedName;  // UTF-8
+    const char* expectedName; // UTF-8
 };
 
 class DicomInfoWrittenCharset : public ::testing::TestWithParam<WrittenCharsetCase> {};
@@ -102,31 +100,31 @@ TEST_P(DicomInfoWrittenCharset, PatientNameIsUnicode)
     EXPECT_EQ(info.GetPatientName(), QString::fromUtf8(c.expectedName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chinese, DicomInfoWrittenCharset,
-    ::testing::Values(
-        // 张三 in GBK: D5 C5 C8 FD.
-        WrittenCharsetCase{"GbkDeclared", "GBK", "\xD5\xC5^\xC8\xFD", "张^三"},
-        WrittenCharsetCase{"GbkUndeclared", nullptr, "\xD5\xC5^\xC8\xFD", "张^三"},
-        WrittenCharsetCase{"Gb18030", "GB18030", "\xD5\xC5^\xC8\xFD", "张^三"},
-        // The same name in UTF-8 without a declared set stays as it is.
-        WrittenCharsetCase{"Utf8Undeclared", nullptr, "\xE5\xBC\xA0^\xE4\xB8\x89", "张^三"},
-        WrittenCharsetCase{"Utf8Declared", "ISO_IR 192", "\xE5\xBC\xA0^\xE4\xB8\x89", "张^三"},
-        // GB 2312 through ISO 2022 code extensions: ESC $ ) A designates it into G1.
-        WrittenCharsetCase{"Iso2022Ir58", "\\ISO 2022 IR 58", "Zhang^San=\x1B$)A\xD5\xC5^\x1B$)A\xC8\xFD",
-                           "Zhang^San=张^三"},
-        WrittenCharsetCase{"Latin1", "ISO_IR 100", "M\xFCller^J\xF6rg", "Müller^Jörg"},
-        WrittenCharsetCase{"Ascii", nullptr, "Smith^John", "Smith^John"}),
-    [](const ::testing::TestParamInfo<WrittenCharsetCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Chinese, DicomInfoWrittenCharset,
+                         ::testing::Values(
+                             // 张三 in GBK: D5 C5 C8 FD.
+                             WrittenCharsetCase{"GbkDeclared", "GBK", "\xD5\xC5^\xC8\xFD", "张^三"},
+                             WrittenCharsetCase{"GbkUndeclared", nullptr, "\xD5\xC5^\xC8\xFD", "张^三"},
+                             WrittenCharsetCase{"Gb18030", "GB18030", "\xD5\xC5^\xC8\xFD", "张^三"},
+                             // The same name in UTF-8 without a declared set stays as it is.
+                             WrittenCharsetCase{"Utf8Undeclared", nullptr, "\xE5\xBC\xA0^\xE4\xB8\x89", "张^三"},
+                             WrittenCharsetCase{"Utf8Declared", "ISO_IR 192", "\xE5\xBC\xA0^\xE4\xB8\x89", "张^三"},
+                             // GB 2312 through ISO 2022 code extensions: ESC $ ) A designates it into G1.
+                             WrittenCharsetCase{"Iso2022Ir58", "\\ISO 2022 IR 58",
+                                                "Zhang^San=\x1B$)A\xD5\xC5^\x1B$)A\xC8\xFD", "Zhang^San=张^三"},
+                             WrittenCharsetCase{"Latin1", "ISO_IR 100", "M\xFCller^J\xF6rg", "Müller^Jörg"},
+                             WrittenCharsetCase{"Ascii", nullptr, "Smith^John", "Smith^John"}),
+                         [](const ::testing::TestParamInfo<WrittenCharsetCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(DicomInfoCharset, OneUnconvertibleValueKeepsTheOthersConverted)
 {
     QTemporaryDir dir;
     // 0x81 0x20 is no GBK character: that value stays as stored, the name is still converted.
-    const std::string path = writeHeader(dir, "broken.dcm",
-                                         {{DCM_SpecificCharacterSet, "GBK"},
-                                          {DCM_PatientName, "\xD5\xC5^\xC8\xFD"},
-                                          {DCM_InstitutionName, "A\x81 B"}});
+    const std::string path = writeHeader(
+        dir, "broken.dcm",
+        {{DCM_SpecificCharacterSet, "GBK"}, {DCM_PatientName, "\xD5\xC5^\xC8\xFD"}, {DCM_InstitutionName, "A\x81 B"}});
     CDicomInfo info;
     ASSERT_TRUE(info.Load(path.c_str()));
     EXPECT_EQ(info.GetPatientName(), QStringLiteral("张^三"));
@@ -146,12 +144,12 @@ TEST(DicomInfo, GettersAnswerTheStoredTexts)
                                           {DCM_SliceThickness, "2.5"}});
     CDicomInfo info;
     ASSERT_TRUE(info.Load(path.c_str()));
-    EXPECT_EQ(info.GetPatientName(), QStringLiteral("Doe^Jane^^Dr"));  // components as stored
+    EXPECT_EQ(info.GetPatientName(), QStringLiteral("Doe^Jane^^Dr")); // components as stored
     EXPECT_EQ(info.GetPatientID(), QStringLiteral("ID-42"));
     EXPECT_EQ(info.GetStudyDate(), QStringLiteral("20240131"));
     EXPECT_EQ(info.GetImageNumber(), QStringLiteral("7"));
     EXPECT_EQ(info.GetManufacturer(), QStringLiteral("Acme"));
-    EXPECT_EQ(info.GetSeriesNumber(), QString());  // absent
+    EXPECT_EQ(info.GetSeriesNumber(), QString()); // absent
     EXPECT_EQ(info.GetInstitutionName(), QStringLiteral("General Hospital"));
     EXPECT_FLOAT_EQ(info.GetSliceThickness(), 2.5f);
     EXPECT_EQ(info.GetPath(), OFString(path.c_str()));
@@ -176,8 +174,7 @@ TEST(DicomInfo, GetStringReadsAnyValueAndLeavesTheOutputAloneWhenMissing)
 TEST(DicomInfo, BareDatasetReadsLikeAFile)
 {
     QTemporaryDir dir;
-    const std::string path =
-        writeHeader(dir, "bare", {{DCM_PatientName, "Bare^Data"}, {DCM_SeriesNumber, "3"}}, false);
+    const std::string path = writeHeader(dir, "bare", {{DCM_PatientName, "Bare^Data"}, {DCM_SeriesNumber, "3"}}, false);
     CDicomInfo info;
     ASSERT_TRUE(info.Load(path.c_str()));
     EXPECT_EQ(info.GetPatientName(), QStringLiteral("Bare^Data"));

@@ -26,6 +26,7 @@ TEST_P(FormatChoice, ComesFromTheFileNamesExtension)
     EXPECT_EQ(ImageFormatForPath(GetParam().path), GetParam().format) << GetParam().path;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paths, FormatChoice,
     ::testing::Values(FormatCase{"/data/a.bmp", ImageFormat::Bmp},
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The last extension of the name decides.
                       FormatCase{"/data/a.img.bmp", ImageFormat::Bmp},
                       FormatCase{"/data/a.bmp.dcm", ImageFormat::Dicom}));
+// clang-format on
 
 namespace {
 
@@ -90,12 +92,12 @@ TEST(ImageFile, OpensEachFormatWithItsClassAndKeepsThePath)
         QFile file(QString::fromStdString(seq));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // Header: width 4, height 1, 8 bits, frame size 4, one frame; then the frame.
-        file.write(QByteArray("\0\0\4\0\1\0\x08\0\0\0\4\0\0\0\1\0\0\0\0\0" "abcd", 24));
+        file.write(QByteArray("\0\0\4\0\1\0\x08\0\0\0\4\0\0\0\1\0\0\0\0\0abcd", 24));
     }
 
     CImageFile bmpFile;
     ASSERT_TRUE(bmpFile.Open(bmp.c_str()));
-    EXPECT_EQ(bmpFile.GetPath(), OFString(bmp.c_str()));  // never changed to capitals
+    EXPECT_EQ(bmpFile.GetPath(), OFString(bmp.c_str())); // never changed to capitals
     EXPECT_NE(dynamic_cast<CBmpImage*>(bmpFile.GetImage()), nullptr);
     ASSERT_NE(bmpFile.GetInfo(), nullptr);
     EXPECT_FALSE(bmpFile.GetInfo()->IsDicom());

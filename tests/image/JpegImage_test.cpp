@@ -68,7 +68,8 @@ std::string writeWithQt(const TempFiles& files, const char* name, const QImage& 
 
 QRgb shownColour(const unsigned char* bits, int width, int height, int x, int y)
 {
-    const unsigned char* p = bits + std::size_t(height - 1 - y) * std::size_t(DibStride(width, 24)) + 3 * std::size_t(x);
+    const unsigned char* p =
+        bits + std::size_t(height - 1 - y) * std::size_t(DibStride(width, 24)) + 3 * std::size_t(x);
     return qRgb(p[2], p[1], p[0]);
 }
 
@@ -171,7 +172,7 @@ TEST(JpegImage, ThreeByTwoRowsArePaddedAndBottomUp)
     QImage source(3, 2, QImage::Format_RGB32);
     source.fill(Qt::white);
     for (int x = 0; x < 3; ++x)
-        source.setPixel(x, 0, qRgb(0, 0, 0));  // top row black
+        source.setPixel(x, 0, qRgb(0, 0, 0)); // top row black
     const std::string path = writeWithQt(files, "small.jpg", source);
     CJpegImage image;
     ASSERT_TRUE(image.Load(path.c_str()));
@@ -292,13 +293,14 @@ TEST_P(JpegDamaged, IsRefusedQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, JpegDamaged, ::testing::ValuesIn(damagedCases()),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(JpegImage, TruncatedProgressiveFileIsRefused)
 {
     TempFiles files;
-    const QByteArray good =
-        files.read(writeWithQt(files, "good.jpg", picture(64, 48, QImage::Format_RGB32), true));
+    const QByteArray good = files.read(writeWithQt(files, "good.jpg", picture(64, 48, QImage::Format_RGB32), true));
     CJpegImage image;
     EXPECT_FALSE(image.Load(files.write("cut.jpg", good.left(good.size() * 2 / 3)).c_str()));
     EXPECT_FALSE(image.Load(files.path("missing.jpg").c_str()));
@@ -328,7 +330,7 @@ TEST(JpegImage, AnswersOfAFileWithoutFramesOrWindow)
 struct WriterCase {
     const char* label;
     int bitsPerPixel;
-    bool colourTable;  // 8 bits: a colour table (else a grey ramp)
+    bool colourTable; // 8 bits: a colour table (else a grey ramp)
     bool greyFile;
 };
 
@@ -356,9 +358,9 @@ TEST_P(JpegWriter, WritesRowsQtReadsUpright)
     const QRgb top = qt.pixel(16, 2);
     const QRgb bottom = qt.pixel(16, height - 3);
     if (GetParam().colourTable) {
-        EXPECT_NEAR(qBlue(top), 250, 8);  // entry 250: blue 250, red 5
+        EXPECT_NEAR(qBlue(top), 250, 8); // entry 250: blue 250, red 5
         EXPECT_NEAR(qRed(top), 5, 8);
-        EXPECT_NEAR(qRed(bottom), 255, 8);  // entry 0: red 255, blue 0
+        EXPECT_NEAR(qRed(bottom), 255, 8); // entry 0: red 255, blue 0
         EXPECT_NEAR(qBlue(bottom), 0, 8);
     } else {
         EXPECT_NEAR(qGray(top), 250, 4);
@@ -370,7 +372,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, JpegWriter,
                          ::testing::Values(WriterCase{"GreyRamp8", 8, false, true},
                                            WriterCase{"ColourTable8", 8, true, false},
                                            WriterCase{"Bgr24", 24, false, false}),
-                         [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(JpegWriter, RefusesWhatItCannotWrite)
 {

@@ -29,14 +29,14 @@ void put(QByteArray& b, int at, std::uint32_t value, int bytes)
 QByteArray seqHeader(const SeqFields& f)
 {
     QByteArray h(20, '\0');
-    put(h, 0, 0xABCD, 2);         // not read
-    put(h, 2, f.width, 2);        // pixels per row
-    put(h, 4, f.height, 2);       // rows per frame
-    put(h, 6, f.bits, 2);         // bits per pixel
-    put(h, 8, 0x1234, 2);         // not read
-    put(h, 10, f.frameSize, 4);   // frame size: low word at 10, high word at 12
-    put(h, 14, f.frames, 2);      // number of frames
-    put(h, 16, 0xDEADBEEF, 4);    // not read
+    put(h, 0, 0xABCD, 2);       // not read
+    put(h, 2, f.width, 2);      // pixels per row
+    put(h, 4, f.height, 2);     // rows per frame
+    put(h, 6, f.bits, 2);       // bits per pixel
+    put(h, 8, 0x1234, 2);       // not read
+    put(h, 10, f.frameSize, 4); // frame size: low word at 10, high word at 12
+    put(h, 14, f.frames, 2);    // number of frames
+    put(h, 16, 0xDEADBEEF, 4);  // not read
     return h;
 }
 
@@ -93,6 +93,7 @@ TEST_P(SeqHeaderCheck, FitsTheFileOrIsRefused)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeqHeaderCheck,
     ::testing::Values(
@@ -114,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"HugeFramesDoNotOverflow", {3, 2, 8, 0xFFFFFFFF, 0xFFFF}, 1000, false},
         HeaderCase{"HugeRowsDoNotOverflow", {0xFFFF, 0xFFFF, 8, 0xFFFFFFFF, 1}, 20 + 0xFFFFFFFFull, false}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST(SeqImage, FramesAreReadFromTheirPlaceBottomRowFirst)
 {
