@@ -57,5 +57,12 @@ struct SettingEntry {
     OutOfRange outOfRange;
 };
 
+// Per-user profile groups the framework side keeps in its own format: the recent-file list
+// ("File1" to "File4") and the saved state of the toolbars, menus and shortcuts.
+constexpr char kRecentFileSection[] = "Recent File List";
+constexpr char kRecentFileEntryPrefix[] = "File";
+constexpr int kRecentFileCount = 4;
+constexpr char kToolbarStateGroup[] = "Settings";
+
 const SettingEntry& settingEntry(Setting setting);
 const std::array<SettingEntry, kSettingCount>& allSettings();
