@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 // jpeglib.h needs FILE and size_t declared before it.
@@ -40,7 +41,7 @@ bool warningIsHarmless(int code)
            code == JWRN_BOGUS_ICC;
 }
 
-// Silent messages; a damaging warning becomes an error, which jumps back.
+// Nothing is printed; a damaging warning becomes an error, which jumps back.
 void judgeMessage(j_common_ptr info, int level)
 {
     if (level < 0 && !warningIsHarmless(info->err->msg_code))
@@ -58,13 +59,14 @@ void installErrorManager(JumpingErrorManager& manager)
 void cmykRowToBgr(const JSAMPLE* cmyk, unsigned char* bgr, int width, bool inverted)
 {
     for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
-        const int c = inverted ? cmyk[0] : 255 - cmyk[0];
-        const int m = inverted ? cmyk[1] : 255 - cmyk[1];
-        const int y = inverted ? cmyk[2] : 255 - cmyk[2];
-        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
-        bgr[0] = static_cast<unsigned char>(y * k / 255);
-        bgr[1] = static_cast<unsigned char>(m * k / 255);
-        bgr[2] = static_cast<unsigned char>(c * k / 255);
+        // The light each ink lets through: cyan passes red, magenta green, yellow blue, black none.
+        const int red = inverted ? cmyk[0] : 255 - cmyk[0];
+        const int green = inverted ? cmyk[1] : 255 - cmyk[1];
+        const int blue = inverted ? cmyk[2] : 255 - cmyk[2];
+        const int light = inverted ? cmyk[3] : 255 - cmyk[3];
+        bgr[0] = static_cast<unsigned char>(blue * light / 255);
+        bgr[1] = static_cast<unsigned char>(green * light / 255);
+        bgr[2] = static_cast<unsigned char>(red * light / 255);
     }
 }
 
@@ -87,7 +89,8 @@ bool decode(jpeg_decompress_struct& info, JumpingErrorManager& errors, const QBy
     const long stride = DibStride(width, 24);
     if (width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide || stride > INT_MAX / height)
         return false;
-    out.bits.reset(new (std::nothrow) unsigned char[std::size_t(stride) * std::size_t(height)]());
+    // Not cleared up front: a damaged file claiming a huge size fails before most rows are touched.
+    out.bits.reset(new (std::nothrow) unsigned char[std::size_t(stride) * std::size_t(height)]);
     if (!out.bits)
         return false;
     JSAMPARRAY cmykRow =
@@ -100,6 +103,7 @@ bool decode(jpeg_decompress_struct& info, JumpingErrorManager& errors, const QBy
             return false;
         if (cmyk)
             cmykRowToBgr(cmykRow[0], dibRow, int(width), info.saw_Adobe_marker);
+        std::memset(dibRow + 3 * width, 0, std::size_t(stride - 3 * width));
     }
     jpeg_finish_decompress(&info);
     out.width = int(width);
