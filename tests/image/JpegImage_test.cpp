@@ -182,6 +182,9 @@ TEST(JpegImage, ThreeByTwoRowsArePaddedAndBottomUp)
     // The first decoded (top) row is memory row 1: dark; memory row 0 is the white bottom row.
     EXPECT_LT(bits[12], 60);
     EXPECT_GT(bits[0], 195);
+    // Each row's three padding bytes are cleared.
+    for (int i : {9, 10, 11, 21, 22, 23})
+        EXPECT_EQ(bits[std::size_t(i)], 0) << "byte " << i;
 }
 
 TEST(JpegImage, SavedJpegAndBitmapReadBackTheSame)
