@@ -24,7 +24,7 @@ bool PassesInputGuard(const std::uint8_t* data, std::size_t size, const char* pa
     if (!CheckDicomNesting(data, size, nullptr))
         return false;
     DcmFileFormat file;
-    return file.loadFile(path).bad() || CheckEncapsulatedJpegFrames(*file.getDataset(), nullptr);
+    return file.loadFile(path).bad() || CheckDicomPixelData(*file.getDataset(), nullptr);
 }
 
 void ReadHeader(const char* path)

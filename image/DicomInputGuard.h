@@ -27,11 +27,24 @@ bool CheckDicomNesting(const char* path, std::string* reason);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);
 
+// Decoded pixel data (all frames) larger than this is refused: the toolkit allocates it whole, so a
+// file of a few bytes that claims more would take the machine's memory.
+constexpr std::uint64_t kMaxDecodedPixelBytes = 2ull << 30;
+
+// True unless the top-level pixel data cannot hold the image its attributes claim: native pixel
+// data shorter than Rows x Columns x samples x Bits Allocated x Number of Frames, encapsulated pixel
+// data with fewer fragments than frames, or an image whose decoded frames exceed
+// kMaxDecodedPixelBytes. Attributes that are missing or zero pass (the toolkit refuses those itself).
+bool CheckPixelDataSize(DcmDataset& dataset, std::string* reason);
+
 // True unless the dataset's original transfer syntax is a JPEG one and its encapsulated pixel
 // data (top level or nested) holds a codestream the decoder must not be given: a marker that is
 // reserved, TEM (FF01) or out of place, a segment length running past its frame, or a frame
 // start that is not a JPEG start of image. Loads fragment values from the file as needed.
 bool CheckEncapsulatedJpegFrames(DcmDataset& dataset, std::string* reason);
+
+// Both checks above that need the parsed dataset, for the image load to call before rendering.
+bool CheckDicomPixelData(DcmDataset& dataset, std::string* reason);
 
 // The marker walk over one frame's bytes (its fragments joined): true when every codestream in it
 // starts with SOI and runs through well-formed segments and scans up to EOI or the end of the data.

@@ -402,4 +402,68 @@ TEST(EncapsulatedJpeg, EveryRealJpegFileIsAccepted)
     EXPECT_GE(walked, 5);
 }
 
+// ---- pixel data size ----------------------------------------------------------------------
+
+struct SizeCase {
+    const char* name;
+    std::uint16_t rows;
+    std::uint16_t columns;
+    const char* frames;  // Number of Frames text, or "" for none
+    std::size_t nativeBytes;
+    int fragments;  // encapsulated when not negative
+    bool accepted;
+};
+
+class PixelDataSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PixelDataSize, ClaimMustFitThePixelData)
+{
+    const SizeCase& c = GetParam();
+    DicomBytes dataset;
+    dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, c.rows, c.columns, c.frames));
+    std::string transferSyntax = kExplicitLittle;
+    if (c.fragments < 0) {
+        dataset.Element(0x7FE0, 0x0010, "OB", std::string(c.nativeBytes, '\x40'));
+    } else {
+        std::string fragments;
+        for (int i = 0; i < c.fragments; ++i)
+            fragments += DicomBytes::Fragment(MinimalCodestream());
+        dataset.EncapsulatedPixelData(fragments);
+        transferSyntax = kJpegBaseline;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("size.dcm");
+    WriteBytes(path, Part10File(transferSyntax, dataset.Bytes()));
+    DcmFileFormat file;
+    ASSERT_TRUE(file.loadFile(QFile::encodeName(path).constData()).good());
+    std::string reason;
+    EXPECT_EQ(CheckPixelDataSize(*file.getDataset(), &reason), c.accepted) << reason;
+    EXPECT_EQ(CheckDicomPixelData(*file.getDataset(), &reason), c.accepted) << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelDataSize,
+    ::testing::Values(SizeCase{"ExactFit", 8, 8, "", 64, -1, true}, SizeCase{"FramesFit", 8, 8, "3", 192, -1, true},
+                      SizeCase{"OneByteShort", 8, 8, "", 62, -1, false},
+                      SizeCase{"FramesPastTheData", 8, 8, "4", 192, -1, false},
+                      SizeCase{"HundredLargeFramesFromAFewBytes", 4096, 4096, "100", 64, -1, false},
+                      SizeCase{"FramesHuge", 8, 8, "2147483647", 64, -1, false},
+                      SizeCase{"FramesNegativeCountsAsOne", 8, 8, "-5", 64, -1, true},
+                      SizeCase{"DecodedPastTheCap", 65535, 65535, "2", 0, 2, false},
+                      SizeCase{"FragmentPerFrame", 8, 8, "2", 0, 2, true},
+                      SizeCase{"FewerFragmentsThanFrames", 8, 8, "3", 0, 2, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST(PixelDataSize, EveryRealFileIsAccepted)
+{
+    const QDir dir(pydicomDir());
+    for (const QString& name : dir.entryList({"*.dcm"}, QDir::Files)) {
+        DcmFileFormat file;
+        if (file.loadFile(QFile::encodeName(dir.filePath(name)).constData()).bad())
+            continue;
+        std::string reason;
+        EXPECT_TRUE(CheckDicomPixelData(*file.getDataset(), &reason)) << name.toStdString() << ": " << reason;
+    }
+}
+
 } // namespace

@@ -177,14 +177,16 @@ std::string Part10File(const std::string& transferSyntaxUid, const std::string& 
     return std::string(128, '\0') + "DICM" + groupLength.Bytes() + meta.Bytes() + dataset;
 }
 
-std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns)
+std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns, const std::string& frames)
 {
     DicomBytes b(encoding);
     b.Element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7")
         .Element(0x0008, 0x0018, "UI", "1.2.3.4.5.6.7.9")
         .UnsignedShort(0x0028, 0x0002, 1)
-        .Element(0x0028, 0x0004, "CS", "MONOCHROME2")
-        .UnsignedShort(0x0028, 0x0010, rows)
+        .Element(0x0028, 0x0004, "CS", "MONOCHROME2");
+    if (!frames.empty())
+        b.Element(0x0028, 0x0008, "IS", frames);
+    b.UnsignedShort(0x0028, 0x0010, rows)
         .UnsignedShort(0x0028, 0x0011, columns)
         .UnsignedShort(0x0028, 0x0100, 8)
         .UnsignedShort(0x0028, 0x0101, 8)

@@ -49,8 +49,10 @@ std::string NestedSequences(DicomEncoding encoding, int depth, bool definedLengt
 // The 128-byte preamble, "DICM" and a meta header naming the transfer syntax, then the dataset.
 std::string Part10File(const std::string& transferSyntaxUid, const std::string& dataset);
 
-// A minimal 8-bit monochrome image dataset header (no pixel data) of rows x columns.
-std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns);
+// A minimal 8-bit monochrome image dataset header (no pixel data) of rows x columns, with a
+// Number of Frames element when frames is not empty.
+std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns,
+                        const std::string& frames = std::string());
 
 // Writes bytes to path; fails the current test when it cannot.
 void WriteBytes(const QString& path, const std::string& bytes);
