@@ -507,6 +507,42 @@ TEST_F(ImageSetTest, RestoreGivesBackTheWindowKeptAtLoad)
 
 // ---- Drawing ----
 
+struct FitCase {
+    int width;
+    int height;
+};
+
+class ImageSetFit : public ImageSetTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Fitted into a 400 x 300 cell, a picture of any shape fills the cell along one side and stays
+// inside it along the other.
+TEST_P(ImageSetFit, KeepsThePicturesShapeInsideTheCell)
+{
+    const FitCase c = GetParam();
+    QImage picture(c.width, c.height, QImage::Format_RGB888);
+    picture.fill(qRgb(90, 90, 90));
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    CImageSet set;
+    ASSERT_TRUE(set.AddFile(encoded(path).c_str()));
+    QImage image(401, 301, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        set.Draw(painter, CRect(0, 0, 401, 301), false, false, false);
+    }
+    float zoom = 0;
+    set.GetMapping(nullptr, nullptr, nullptr, nullptr, &zoom);
+    const float shownWidth = (c.width - 1) * zoom;
+    const float shownHeight = (c.height - 1) * zoom;
+    EXPECT_LE(shownWidth, 400.5f);
+    EXPECT_LE(shownHeight, 300.5f);
+    EXPECT_NEAR(std::max(shownWidth / 400.0f, shownHeight / 300.0f), 1.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ImageSetFit,
+                         ::testing::Values(FitCase{200, 50}, FitCase{50, 200}, FitCase{300, 300}, FitCase{1000, 11},
+                                           FitCase{401, 301}, FitCase{11, 1000}));
+
 // A 400 x 400 page with one CT image pushed out of view, so rulers and frames stand on black.
 class ImageSetPage : public ImageSetTest {
 protected:
