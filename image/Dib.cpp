@@ -40,6 +40,17 @@ QImage expandNibbles(const std::uint8_t* bits, int stride, int height, const QRe
     return out;
 }
 
+// A bit count the bitmap handles and a size whose rows fit in memory sizes of int.
+bool hasDibShape(int width, int height, int bitCount)
+{
+    if (!isPaletted(bitCount) && bitCount != 24)
+        return false;
+    if (width < 1 || height < 1)
+        return false;
+    const int stride = CDib::StrideOf(width, bitCount);
+    return stride >= 0 && static_cast<long long>(stride) * height <= INT_MAX;
+}
+
 }  // namespace
 
 int CDib::StrideOf(int nWidth, int nBitCount)
@@ -60,18 +71,28 @@ void CDib::Free()
 
 bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors, int nColors)
 {
-    if (!isPaletted(nBitCount) && nBitCount != 24)
-        return false;
-    if (nWidth < 1 || nHeight < 1)
+    if (!hasDibShape(nWidth, nHeight, nBitCount))
         return false;
     const int stride = StrideOf(nWidth, nBitCount);
-    if (stride < 0 || static_cast<long long>(stride) * nHeight > INT_MAX)
-        return false;
-
     std::unique_ptr<std::uint8_t[]> bits(new (std::nothrow) std::uint8_t[std::size_t(stride) * nHeight]());
     if (!bits)
         return false;
+    Install(std::move(bits), nWidth, nHeight, nBitCount, pColors, nColors);
+    return true;
+}
 
+bool CDib::Adopt(std::unique_ptr<std::uint8_t[]>&& pBits, int nWidth, int nHeight, int nBitCount,
+                 const RGBQUAD* pColors, int nColors)
+{
+    if (!pBits || !hasDibShape(nWidth, nHeight, nBitCount))
+        return false;
+    Install(std::move(pBits), nWidth, nHeight, nBitCount, pColors, nColors);
+    return true;
+}
+
+void CDib::Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeight, int nBitCount,
+                   const RGBQUAD* pColors, int nColors)
+{
     std::unique_ptr<RGBQUAD[]> table;
     if (isPaletted(nBitCount)) {
         const int entries = 1 << nBitCount;
@@ -88,7 +109,7 @@ bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors
         }
     }
 
-    m_pBits = std::move(bits);
+    m_pBits = std::move(pBits);
     m_pColorTable = std::move(table);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
@@ -96,7 +117,6 @@ bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors
     m_palette.clear();
     if (m_pColorTable)
         CreatePalette(m_pColorTable.get(), nBitCount);
-    return true;
 }
 
 bool CDib::CreatePalette(const RGBQUAD* pColors, int nBitCount)

@@ -33,6 +33,12 @@ public:
     // another bit count, a size below 1x1, or a buffer that cannot be had.
     bool Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors, int nColors);
 
+    // Makes the bitmap from DIB rows built elsewhere (StrideOf(nWidth, nBitCount) * nHeight bytes),
+    // taking them over without a copy; the colour table as for Create. Answers false, with the
+    // bitmap unchanged and pBits left to the caller, for null bits or on the grounds Create refuses.
+    bool Adopt(std::unique_ptr<std::uint8_t[]>&& pBits, int nWidth, int nHeight, int nBitCount,
+               const RGBQUAD* pColors, int nColors);
+
     // Builds the palette (a QImage colour table of 2^nBitCount entries) from pColors; false when
     // pColors is null or the bit count is not 4 or 8.
     bool CreatePalette(const RGBQUAD* pColors, int nBitCount);
@@ -89,6 +95,10 @@ public:
     int TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const;
 
 private:
+    // Stores rows of a checked size with the colour table made from pColors.
+    void Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeight, int nBitCount,
+                 const RGBQUAD* pColors, int nColors);
+
     std::unique_ptr<std::uint8_t[]> m_pBits;
     int m_nWidth = 0;
     int m_nHeight = 0;
