@@ -4,6 +4,7 @@
 // mapping, which the cell keeps current, converts it to window pixels for drawing and hit tests.
 
 #include "annotate/DrawSupport.h"
+#include "image/CellAnnotation.h"
 #include "image/CoordMapping.h"
 
 #include <Qt>
@@ -19,7 +20,7 @@ class QPainter;
 // selection tool relies on that.
 enum class DrawClass { DrawObj, DrawRect, DrawPoly, DrawAngle, DrawAutoPoly, DrawText };
 
-class CDrawObj : public CCoordMapping {
+class CDrawObj : public CCellAnnotation {
 public:
     // Bounds copied unchanged (not normalised); style fields at their initial values.
     explicit CDrawObj(const CFloatRect& position);
