@@ -83,8 +83,10 @@ struct WalkResult {
 
 class NestingWalk {
 public:
-    NestingWalk(ByteSource& source, Encoding encoding, bool metaOnly)
-        : m_source(source), m_metaOnly(metaOnly), m_stack{{Frame::Item, kOpenEnd, encoding}}
+    // streamed: the toolkit reads the data as a stream (deflated) and allocates each value at its
+    // stated length before it finds out whether the data holds that much.
+    NestingWalk(ByteSource& source, Encoding encoding, bool metaOnly, bool streamed = false)
+        : m_source(source), m_metaOnly(metaOnly), m_streamed(streamed), m_stack{{Frame::Item, kOpenEnd, encoding}}
     {
     }
 
@@ -133,7 +135,7 @@ private:
         switch (element) {
         case kItem:
             if (frame.kind == Frame::PixelSequence)
-                return length != kUndefinedLength && m_source.Skip(length);
+                return length != kUndefinedLength && SkipValue(length);
             return Push(Frame::Item, length, frame.encoding);
         case kItemDelimiter:
             if (frame.kind == Frame::Item && frame.end == kOpenEnd && m_stack.size() > 1)
@@ -145,7 +147,7 @@ private:
                 Pop();
             return true;
         default:
-            return length == kUndefinedLength || m_source.Skip(length);
+            return length == kUndefinedLength || SkipValue(length);
         }
     }
 
@@ -187,7 +189,7 @@ private:
             return Push(Frame::Sequence, length, encoding);
         if (implicitOrUnknown && length >= 8)
             return ValueThatMayBeSequence(length, contentEncoding);
-        return m_source.Skip(length);
+        return SkipValue(length);
     }
 
     // An implicit-VR or UN value is a sequence to the parser when the dictionary says so; any such
@@ -198,7 +200,7 @@ private:
         if (m_source.Read(head, 8) != 8)
             return false;
         if (Read16(head, contentEncoding) != kItemGroup || Read16(head + 2, contentEncoding) != kItem)
-            return m_source.Skip(length - 8);
+            return SkipValue(length - 8);
         const std::uint64_t end = m_source.Position() - 8 + length;
         m_stack.push_back({Frame::Sequence, end, contentEncoding});
         return NoteDepth() && Push(Frame::Item, Read32(head + 4, contentEncoding), contentEncoding);
@@ -224,6 +226,17 @@ private:
             return true;
         }
         return m_source.Skip(length);
+    }
+
+    // False at the end of the data; in streamed data a value cut off there is refused, since the
+    // toolkit would first allocate all of its stated length.
+    bool SkipValue(std::uint32_t length)
+    {
+        if (m_source.Skip(length))
+            return true;
+        if (m_streamed)
+            Fail("a value of " + std::to_string(length) + " bytes runs past the end of the deflated data");
+        return false;
     }
 
     bool ReadLength32(std::uint32_t& length)
@@ -265,6 +278,7 @@ private:
 
     ByteSource& m_source;
     bool m_metaOnly;
+    bool m_streamed;
     std::vector<Frame> m_stack;
     int m_depth = 0;
     std::uint64_t m_elements = 0;
@@ -313,12 +327,12 @@ bool CheckAllReadings(const SourceOpener& open, std::string* reason)
         if (deflated) {
             for (bool zlibHeader : {false, true}) {
                 InflatingByteSource source(open(start), zlibHeader, kMaxInflatedDicomBytes);
-                const WalkResult walk = NestingWalk(source, Encoding::ExplicitLittle, false).Run();
-                if (!walk.withinLimits)
-                    return Refuse(reason, "deflated dataset: " + walk.reason);
+                const WalkResult walk = NestingWalk(source, Encoding::ExplicitLittle, false, true).Run();
                 if (source.Overflowed())
                     return Refuse(reason, "deflated dataset inflates past " +
                                               std::to_string(kMaxInflatedDicomBytes >> 20) + " MiB");
+                if (!walk.withinLimits)
+                    return Refuse(reason, "deflated dataset: " + walk.reason);
             }
         }
         for (Encoding encoding : {Encoding::ExplicitLittle, Encoding::ImplicitLittle, Encoding::ExplicitBig}) {

@@ -181,6 +181,30 @@ TEST(DicomNesting, DeflateBombIsRefused)
     EXPECT_NE(reason.find("inflates past"), std::string::npos) << reason;
 }
 
+TEST(DicomNesting, DeflatedValuePastTheEndIsRefused)
+{
+    // The toolkit allocates a streamed value at its stated length before reading it.
+    DicomBytes dataset;
+    dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 4, 4)).ElementWithLength(0x0029, 0x1010, "UT", 0x40000000, "x");
+    std::string reason;
+    EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RawDeflate(dataset.Bytes())), &reason));
+    EXPECT_NE(reason.find("runs past the end"), std::string::npos) << reason;
+}
+
+TEST(DicomNesting, KeptFuzzFindingsAreRefused)
+{
+    const QDir dir(QStringLiteral(QUENVIA_SOURCE_DIR "/fuzz/regressions/dicom"));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        DcmFileFormat file;
+        const bool refused = !CheckDicomNesting(path.constData(), nullptr) ||
+                             (file.loadFile(path.constData()).good() && !CheckDicomPixelData(*file.getDataset(), nullptr));
+        EXPECT_TRUE(refused) << name.toStdString();
+    }
+}
+
 TEST(DicomNesting, ElementFloodIsRefused)
 {
     // Zero bytes read as empty elements of eight bytes each.
