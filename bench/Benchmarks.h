@@ -1,0 +1,17 @@
+#pragma once
+// Each group of figures registers its benchmark pairs (ours and the reference) with Google
+// Benchmark and its rows with the ratio table.
+
+class BenchInputs;
+class RatioTable;
+
+// Open and first render of each input file against the toolkit alone.
+void RegisterOpenBenchmarks(const BenchInputs& inputs, RatioTable& table);
+// A window change rendered into the cell's bitmap against a bare lookup-table pass.
+void RegisterWindowBenchmarks(const BenchInputs& inputs, RatioTable& table);
+// The bitmap's pixel operations on 2048 x 2048 against straightforward loops.
+void RegisterPixelBenchmarks(RatioTable& table);
+// A page of 16 cells painted into a back buffer against painting the same bitmaps directly.
+void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table);
+// Heap held by an open cine run against its pixel data size (measured at once, not timed).
+void MeasureMemory(const BenchInputs& inputs, RatioTable& table);
