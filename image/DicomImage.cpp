@@ -31,7 +31,7 @@ bool CanDecodePixelData(E_TransferSyntax xfer)
     return DcmCodecList::canChangeCoding(xfer, EXS_LittleEndianExplicit);
 }
 
-// Whether the file began with a Part 10 header (preamble and meta information).
+// Whether the file began with a meta header (preamble and file meta information).
 bool HasMetaHeader(DcmFileFormat& fileFormat)
 {
     DcmMetaInfo* meta = fileFormat.getMetaInfo();
@@ -103,23 +103,28 @@ bool CDicomImage::Load(const char* pszPath)
     DcmDataset* dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();
     if (!CanDecodePixelData(m_eTransferSyntax))
-        return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) +
-                    " cannot be decoded");
+        return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) + " cannot be decoded");
 
-    // A Part 10 file with a zero width gets the min..max window too; a bare dataset only when none is stored.
-    const OFString widthText = FindString(dataset, DCM_WindowWidth, true);
-    const bool hasWidth = HasMetaHeader(*fileFormat) ? std::atoi(widthText.c_str()) != 0 : !widthText.empty();
-    if (!hasWidth) {
-        InsertElement(dataset, DCM_WindowWidth, "255", true);
-        InsertElement(dataset, DCM_WindowCenter, "255", true);
-        m_bWindowDefaulted = true;
-    }
-
+    SupplyMissingWindow(*fileFormat);
     m_pFileFormat = std::move(fileFormat);
     if (!CreateDicomImage(m_eTransferSyntax))
         return false;
     m_strFileName = pszPath;
     return true;
+}
+
+void CDicomImage::SupplyMissingWindow(DcmFileFormat& fileFormat)
+{
+    // A file with a meta header and a zero width gets the min..max window too; a bare dataset only
+    // when it stores no width at all. The placeholder texts are replaced once the values are known.
+    DcmDataset* dataset = fileFormat.getDataset();
+    const OFString widthText = FindString(dataset, DCM_WindowWidth, true);
+    const bool hasWidth = HasMetaHeader(fileFormat) ? std::atoi(widthText.c_str()) != 0 : !widthText.empty();
+    if (hasWidth)
+        return;
+    InsertElement(dataset, DCM_WindowWidth, "255", true);
+    InsertElement(dataset, DCM_WindowCenter, "255", true);
+    m_bWindowDefaulted = true;
 }
 
 bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)

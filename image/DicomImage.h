@@ -6,8 +6,8 @@
 #include "platform/WinTypes.h"
 
 #include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmdata/dctagkey.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
@@ -110,6 +110,7 @@ protected:
     std::string m_strLastError;
 
 private:
+    void SupplyMissingWindow(DcmFileFormat& fileFormat);
     bool CreateDicomImage(E_TransferSyntax eXfer);
     bool Fail(const std::string& reason);
     void Reset();

@@ -122,13 +122,12 @@ TEST_P(FindInteger, ReadsTheFirstValueAsItsRepresentationStoresIt)
     EXPECT_TRUE(m_notifier.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Representations, FindInteger,
-    ::testing::Values(IntegerCase{DCM_InstanceNumber, "42", 42},                   // IS
-                      IntegerCase{DCM_ReferencePixelX0, "-5", -5},                 // SL
-                      IntegerCase{DCM_TagAngleSecondAxis, "-7", -7},               // SS
-                      IntegerCase{DCM_SimpleFrameList, "70000\\3", 70000},         // UL
-                      IntegerCase{DCM_Rows, "65535", 65535}));                     // US
+INSTANTIATE_TEST_SUITE_P(Representations, FindInteger,
+                         ::testing::Values(IntegerCase{DCM_InstanceNumber, "42", 42},            // IS
+                                           IntegerCase{DCM_ReferencePixelX0, "-5", -5},          // SL
+                                           IntegerCase{DCM_TagAngleSecondAxis, "-7", -7},        // SS
+                                           IntegerCase{DCM_SimpleFrameList, "70000\\3", 70000},  // UL
+                                           IntegerCase{DCM_Rows, "65535", 65535}));              // US
 
 TEST_F(ElementAccess, FindIntegerOfAMissingElementIsQuietZero)
 {

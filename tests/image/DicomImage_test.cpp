@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpusCase{"SC_rgb_rle_32bit.dcm", EXS_RLELossless, 100, 100, 1, false},
                       CorpusCase{"SC_ybr_full_422_uncompressed.dcm", EXS_LittleEndianExplicit, 100, 100, 1, false}));
 
-// ---- the same image written in each transfer syntax, as a Part 10 file or a bare dataset
+// ---- the same image written in each transfer syntax, with a meta header or as a bare dataset
 
 struct WrittenCase {
     E_TransferSyntax transferSyntax;
@@ -240,19 +240,18 @@ TEST_P(WrittenTransferSyntax, RendersLikeTheUncompressedImage)
     EXPECT_EQ(FrameBytes(image, 0, depth), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, WrittenTransferSyntax,
-    ::testing::Values(WrittenCase{EXS_LittleEndianImplicit, true, "MONOCHROME2"},
-                      WrittenCase{EXS_BigEndianExplicit, true, "MONOCHROME2"},
-                      WrittenCase{EXS_DeflatedLittleEndianExplicit, true, "MONOCHROME2"},
-                      WrittenCase{EXS_JPEGProcess14SV1, true, "MONOCHROME2"},
-                      WrittenCase{EXS_JPEGLSLossless, true, "MONOCHROME2"},
-                      WrittenCase{EXS_RLELossless, true, "MONOCHROME2"},
-                      WrittenCase{EXS_RLELossless, true, "RGB"},
-                      WrittenCase{EXS_LittleEndianImplicit, false, "MONOCHROME2"},
-                      WrittenCase{EXS_LittleEndianExplicit, false, "MONOCHROME2"},
-                      WrittenCase{EXS_BigEndianExplicit, false, "MONOCHROME2"},
-                      WrittenCase{EXS_LittleEndianExplicit, false, "RGB"}));
+INSTANTIATE_TEST_SUITE_P(Fixtures, WrittenTransferSyntax,
+                         ::testing::Values(WrittenCase{EXS_LittleEndianImplicit, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_BigEndianExplicit, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_DeflatedLittleEndianExplicit, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_JPEGProcess14SV1, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_JPEGLSLossless, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_RLELossless, true, "MONOCHROME2"},
+                                           WrittenCase{EXS_RLELossless, true, "RGB"},
+                                           WrittenCase{EXS_LittleEndianImplicit, false, "MONOCHROME2"},
+                                           WrittenCase{EXS_LittleEndianExplicit, false, "MONOCHROME2"},
+                                           WrittenCase{EXS_BigEndianExplicit, false, "MONOCHROME2"},
+                                           WrittenCase{EXS_LittleEndianExplicit, false, "RGB"}));
 
 // ---- files that must be refused with a reason
 
@@ -702,7 +701,8 @@ TEST_P(BmpExport, WritesTheRenderedFrame)
     EXPECT_EQ(std::vector<unsigned char>(bmp.pixels.begin(), bmp.pixels.begin() + frame.size()), frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFiles, BmpExport, ::testing::Values("CT_small.dcm", "SC_rgb_rle.dcm", "SC_rgb_small_odd.dcm"));
+INSTANTIATE_TEST_SUITE_P(RealFiles, BmpExport,
+                         ::testing::Values("CT_small.dcm", "SC_rgb_rle.dcm", "SC_rgb_small_odd.dcm"));
 
 TEST_F(DicomImageTest, FailedBmpExportLeavesTheTargetAlone)
 {

@@ -87,7 +87,8 @@ QStringList Dcm2pnmOptions(const RenderCase& c, CDicomImage& image, bool monochr
     double center = c.center;
     double width = c.width;
     if (c.window == Window::FirstInFile)
-        options << "+Wi" << "1";
+        options << "+Wi"
+                << "1";
     if (c.window == Window::AsLoaded) {
         EXPECT_TRUE(image.GetStoredWindow(&center, &width));
     }
@@ -156,8 +157,8 @@ void ExpectSamePixels(const FrameBits& bits, int bitsPerPixel, const PnmImage& p
                     bits[(pnm.height - 1 - y) * stride + x * pnm.channels + (pnm.channels - 1 - channel)];
                 const unsigned char theirs = pnm.pixels[(y * pnm.width + x) * pnm.channels + channel];
                 if (ours != theirs && ++mismatches <= 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << channel << ": ours "
-                                  << int(ours) << ", dcm2pnm " << int(theirs);
+                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << channel << ": ours " << int(ours)
+                                  << ", dcm2pnm " << int(theirs);
             }
     EXPECT_EQ(mismatches, 0);
 }
@@ -232,36 +233,35 @@ TEST_P(RenderingMatchesDcm2pnm, FrameBitsEqualTheToolOutput)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, RenderingMatchesDcm2pnm,
-    ::testing::Values(
-        RenderCase{"CT_small.dcm", 0, Window::AsLoaded, 0, 0, Transform::None},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::None},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, -600.5, 1500, Transform::None},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::Invert},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::FlipHorizontal},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::FlipVertical},
-        RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::Rotate},
-        RenderCase{"MR_small.dcm", 0, Window::FirstInFile, 0, 0, Transform::None},
-        RenderCase{"MR_small.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
-        RenderCase{"MR_small_bigendian.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
-        RenderCase{"MR_small_jpeg_ls_lossless.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
-        RenderCase{"MR_small_RLE.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
-        RenderCase{"JPEG-lossy.dcm", 0, Window::Explicit, 2000, 3000, Transform::None},
-        RenderCase{"image_dfl.dcm", 0, Window::AsLoaded, 0, 0, Transform::None},
-        RenderCase{"liver_1frame.dcm", 0, Window::Explicit, 100, 300, Transform::None},
-        RenderCase{"rtdose.dcm", 7, Window::Explicit, 1000, 3000, Transform::None},
-        RenderCase{"rtdose.dcm", 3, Window::AsLoaded, 0, 0, Transform::None},
-        RenderCase{"rtdose_rle.dcm", 14, Window::Explicit, 1000, 3000, Transform::None},
-        RenderCase{"fixture:monochrome1", 0, Window::FirstInFile, 0, 0, Transform::None},
-        RenderCase{"fixture:monochrome1", 0, Window::FirstInFile, 0, 0, Transform::Invert},
-        RenderCase{"fixture:signed", 2, Window::Explicit, 1000.5, 4001, Transform::None},
-        RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
-        RenderCase{"SC_rgb_rle_16bit.dcm", 0, Window::None, 0, 0, Transform::None},
-        RenderCase{"SC_rgb_jpeg_dcmtk.dcm", 0, Window::None, 0, 0, Transform::None},
-        RenderCase{"SC_rgb_jpeg_gdcm.dcm", 0, Window::None, 0, 0, Transform::FlipHorizontal},
-        RenderCase{"SC_ybr_full_422_uncompressed.dcm", 0, Window::None, 0, 0, Transform::None},
-        RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::Rotate},
-        RenderCase{"ExplVR_BigEnd.dcm", 0, Window::None, 0, 0, Transform::None},
-        RenderCase{"fixture:rgb", 0, Window::None, 0, 0, Transform::None}));
+    ::testing::Values(RenderCase{"CT_small.dcm", 0, Window::AsLoaded, 0, 0, Transform::None},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::None},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, -600.5, 1500, Transform::None},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::Invert},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::FlipHorizontal},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::FlipVertical},
+                      RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::Rotate},
+                      RenderCase{"MR_small.dcm", 0, Window::FirstInFile, 0, 0, Transform::None},
+                      RenderCase{"MR_small.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
+                      RenderCase{"MR_small_bigendian.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
+                      RenderCase{"MR_small_jpeg_ls_lossless.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
+                      RenderCase{"MR_small_RLE.dcm", 0, Window::Explicit, 600, 1200, Transform::None},
+                      RenderCase{"JPEG-lossy.dcm", 0, Window::Explicit, 2000, 3000, Transform::None},
+                      RenderCase{"image_dfl.dcm", 0, Window::AsLoaded, 0, 0, Transform::None},
+                      RenderCase{"liver_1frame.dcm", 0, Window::Explicit, 100, 300, Transform::None},
+                      RenderCase{"rtdose.dcm", 7, Window::Explicit, 1000, 3000, Transform::None},
+                      RenderCase{"rtdose.dcm", 3, Window::AsLoaded, 0, 0, Transform::None},
+                      RenderCase{"rtdose_rle.dcm", 14, Window::Explicit, 1000, 3000, Transform::None},
+                      RenderCase{"fixture:monochrome1", 0, Window::FirstInFile, 0, 0, Transform::None},
+                      RenderCase{"fixture:monochrome1", 0, Window::FirstInFile, 0, 0, Transform::Invert},
+                      RenderCase{"fixture:signed", 2, Window::Explicit, 1000.5, 4001, Transform::None},
+                      RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
+                      RenderCase{"SC_rgb_rle_16bit.dcm", 0, Window::None, 0, 0, Transform::None},
+                      RenderCase{"SC_rgb_jpeg_dcmtk.dcm", 0, Window::None, 0, 0, Transform::None},
+                      RenderCase{"SC_rgb_jpeg_gdcm.dcm", 0, Window::None, 0, 0, Transform::FlipHorizontal},
+                      RenderCase{"SC_ybr_full_422_uncompressed.dcm", 0, Window::None, 0, 0, Transform::None},
+                      RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::Rotate},
+                      RenderCase{"ExplVR_BigEnd.dcm", 0, Window::None, 0, 0, Transform::None},
+                      RenderCase{"fixture:rgb", 0, Window::None, 0, 0, Transform::None}));
 
 // The bitmap export holds the same header fields, colour table and pixels as the tool's BMP. Row
 // padding is left out: the tool leaves it uninitialised, ours is zero.
@@ -293,8 +293,8 @@ TEST_P(BmpMatchesDcm2pnm, SameHeaderTableAndRows)
     const QByteArray a = oursFile.readAll();
     const QByteArray b = theirsFile.readAll();
     ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(a.mid(0, 2), b.mid(0, 2));     // "BM"
-    EXPECT_EQ(a.mid(10, 4), b.mid(10, 4));   // pixel offset
+    EXPECT_EQ(a.mid(0, 2), b.mid(0, 2));      // "BM"
+    EXPECT_EQ(a.mid(10, 4), b.mid(10, 4));    // pixel offset
     EXPECT_EQ(a.mid(18, 12), b.mid(18, 12));  // width, height, planes, bit count
     const int offset = static_cast<unsigned char>(a[10]) | static_cast<unsigned char>(a[11]) << 8;
     EXPECT_EQ(a.mid(54, offset - 54), b.mid(54, offset - 54));  // colour table
@@ -307,11 +307,10 @@ TEST_P(BmpMatchesDcm2pnm, SameHeaderTableAndRows)
         ASSERT_EQ(a.mid(at, stride - rowBytes), QByteArray(stride - rowBytes, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, BmpMatchesDcm2pnm,
-    ::testing::Values(RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::None},
-                      RenderCase{"rtdose.dcm", 5, Window::AsLoaded, 0, 0, Transform::FlipVertical},
-                      RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
-                      RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::None}));
+INSTANTIATE_TEST_SUITE_P(Frames, BmpMatchesDcm2pnm,
+                         ::testing::Values(RenderCase{"CT_small.dcm", 0, Window::Explicit, 40, 400, Transform::None},
+                                           RenderCase{"rtdose.dcm", 5, Window::AsLoaded, 0, 0, Transform::FlipVertical},
+                                           RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
+                                           RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::None}));
 
 }  // namespace

@@ -108,7 +108,8 @@ OFCondition PutAttributes(DcmDataset& dataset, const DicomFixture& fixture)
     char uid[100];
     OFCondition status = dataset.putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
     if (status.good())
-        status = dataset.putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
+        status =
+            dataset.putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
     if (status.good())
         status = PutOptionalText(dataset, DCM_SpecificCharacterSet, fixture.specificCharacterSet);
     if (status.good())
