@@ -85,7 +85,7 @@ targets=$(find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -prin
 for name in $targets; do seed "$name"; done
 
 if printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_target {}'; then
-  echo "fuzzing: $(echo $targets | wc -w) passed, 0 failed"
+  echo "fuzzing finished without findings ($(echo $targets | wc -w) targets)"
 else
   echo "error: fuzzing found a fault (inputs in $findings)" >&2
   exit 1

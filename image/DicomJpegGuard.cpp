@@ -12,6 +12,7 @@
 #include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcstack.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -201,9 +202,11 @@ bool CheckFrameStarts(DcmPixelSequence& sequence, const std::vector<Fragment>& f
     for (Uint32 i = 0; i + 4 <= table->getLength(); i += 4) {
         const std::uint64_t offset = std::uint64_t(entries[i]) | std::uint64_t(entries[i + 1]) << 8 |
                                      std::uint64_t(entries[i + 2]) << 16 | std::uint64_t(entries[i + 3]) << 24;
-        for (const Fragment& f : fragments)
-            if (f.offset == offset && !StartsWithSoi(f.data, f.size))
-                return Refuse(reason, "the offset table names a fragment without a JPEG start of image");
+        // Fragment offsets rise, so the one named is found by halving.
+        const auto named = std::lower_bound(fragments.begin(), fragments.end(), offset,
+                                            [](const Fragment& f, std::uint64_t o) { return f.offset < o; });
+        if (named != fragments.end() && named->offset == offset && !StartsWithSoi(named->data, named->size))
+            return Refuse(reason, "the offset table names a fragment without a JPEG start of image");
     }
     return true;
 }
