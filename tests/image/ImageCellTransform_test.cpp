@@ -167,7 +167,18 @@ struct KeptTransform {
     const char* name;
     std::function<bool(CImageCell&)> apply;
     std::function<Grid(const Grid&)> expected;  // from the untransformed frame
+    int tolerance;  // the toolkit's inverse LUT may round a level the other way
 };
+
+void expectNear(const Grid& actual, const Grid& expected, int tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t y = 0; y < actual.size(); ++y) {
+        ASSERT_EQ(actual[y].size(), expected[y].size());
+        for (std::size_t x = 0; x < actual[y].size(); ++x)
+            EXPECT_NEAR(actual[y][x], expected[y][x], tolerance) << "at (" << x << ", " << y << ")";
+    }
+}
 
 class TransformKept : public ImageCellTransformTest, public ::testing::WithParamInterface<KeptTransform> {};
 
@@ -179,19 +190,20 @@ TEST_P(TransformKept, ShowingAnotherFrameKeepsTheEffect)
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(shown.image.get(), shown.info.get(), 0));
     ASSERT_TRUE(t.apply(cell));
-    EXPECT_EQ(shownOf(*cell.GetDib()), t.expected(frameOf(*plain.image, 0)));
+    expectNear(shownOf(*cell.GetDib()), t.expected(frameOf(*plain.image, 0)), t.tolerance);
 
     ASSERT_TRUE(cell.Attach(nullptr, nullptr, 2));
-    EXPECT_EQ(shownOf(*cell.GetDib()), t.expected(frameOf(*plain.image, 2)));
+    expectNear(shownOf(*cell.GetDib()), t.expected(frameOf(*plain.image, 2)), t.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DicomFile, TransformKept,
-    ::testing::Values(KeptTransform{"Invert", [](CImageCell& c) { return c.Invert(); }, inverted},
+    ::testing::Values(KeptTransform{"Invert", [](CImageCell& c) { return c.Invert(); }, inverted, 1},
                       KeptTransform{"MirrorLeftRight", [](CImageCell& c) { return c.MirrorLeftRight(); },
-                                    mirroredLeftRight},
-                      KeptTransform{"MirrorUpDown", [](CImageCell& c) { return c.MirrorUpDown(); }, mirroredUpDown},
-                      KeptTransform{"Rotate", [](CImageCell& c) { return c.Rotate(); }, turnedClockwise}),
+                                    mirroredLeftRight, 0},
+                      KeptTransform{"MirrorUpDown", [](CImageCell& c) { return c.MirrorUpDown(); }, mirroredUpDown,
+                                    0},
+                      KeptTransform{"Rotate", [](CImageCell& c) { return c.Rotate(); }, turnedClockwise, 0}),
     [](const ::testing::TestParamInfo<KeptTransform>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTransformTest, InvertingTwiceShowsTheImageNormalAgainAfterARender)
