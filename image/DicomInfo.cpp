@@ -17,10 +17,13 @@ constexpr Uint32 kMaxReadLength = 4096;
 const char* const kUndeclaredCharset = "GBK";
 const char* const kUtf8Charset = "ISO_IR 192";
 
+// Reading stops at the pixel data, which the header reader never needs: a deflated file would
+// otherwise be inflated to its end a second time after the image has read it.
 std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
 {
     auto fileFormat = std::make_unique<DcmFileFormat>();
-    if (fileFormat->loadFile(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect).bad())
+    if (fileFormat->loadFileUntilTag(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect, DCM_PixelData)
+            .bad())
         return nullptr;
     return fileFormat;
 }
