@@ -1,6 +1,7 @@
 #include "image/DicomImage.h"
 
 #include "image/BmpFile.h"
+#include "image/DicomInputGuard.h"
 #include "image/JpegFile.h"
 
 #include <dcmtk/dcmdata/dccodec.h>
@@ -92,11 +93,20 @@ bool CDicomImage::Load(const char* pszPath)
     if (pszPath == nullptr || *pszPath == '\0')
         return Fail("no file name given");
 
+    // The toolkit's parser recurses per nested sequence: refuse files it would overflow the stack on.
+    std::string guardReason;
+    if (!CheckDicomNesting(pszPath, &guardReason))
+        return Fail(guardReason);
+
     std::unique_ptr<DcmFileFormat> fileFormat(new (std::nothrow) DcmFileFormat);
     if (!fileFormat)
         return Fail("out of memory");
-    const OFCondition status =
-        fileFormat->loadFile(pszPath, EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
+    OFCondition status;
+    try {
+        status = fileFormat->loadFile(pszPath, EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory reading " + std::string(pszPath));
+    }
     if (status.bad())
         return Fail(std::string("cannot read DICOM file ") + pszPath + ": " + status.text());
 
@@ -104,6 +114,9 @@ bool CDicomImage::Load(const char* pszPath)
     m_eTransferSyntax = dataset->getOriginalXfer();
     if (!CanDecodePixelData(m_eTransferSyntax))
         return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) + " cannot be decoded");
+    // Frames the decoders would loop on, or pixel data that cannot hold what the attributes claim.
+    if (!CheckDicomPixelData(*dataset, &guardReason))
+        return Fail(guardReason);
 
     SupplyMissingWindow(*fileFormat);
     m_pFileFormat = std::move(fileFormat);
@@ -130,9 +143,12 @@ void CDicomImage::SupplyMissingWindow(DcmFileFormat& fileFormat)
 bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)
 {
     const bool defaulted = m_bWindowDefaulted;
-    m_pDicomImage.reset(new (std::nothrow) DicomImage(m_pFileFormat.get(), eXfer, m_nOpenFlags, 0, 0));
-    if (!m_pDicomImage)
-        return Fail("out of memory");
+    try {
+        m_pDicomImage.reset(new DicomImage(m_pFileFormat.get(), eXfer, m_nOpenFlags, 0, 0));
+    } catch (const std::bad_alloc&) {
+        m_pDicomImage.reset();
+        return Fail("out of memory rendering the image");
+    }
     const EI_Status status = m_pDicomImage->getStatus();
     if (status != EIS_Normal)
         return Fail(std::string("cannot render image (") + DicomImage::getString(status) + ") in transfer syntax " +
@@ -224,8 +240,12 @@ FrameBits CDicomImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
     if (!bits)
         return nullptr;
     void* data = bits.get();
-    if (m_pDicomImage->createWindowsDIB(data, size, nFrame, nBitsPerPixel, 1) == 0)
+    try {
+        if (m_pDicomImage->createWindowsDIB(data, size, nFrame, nBitsPerPixel, 1) == 0)
+            return nullptr;
+    } catch (const std::bad_alloc&) {
         return nullptr;
+    }
     return bits;
 }
 

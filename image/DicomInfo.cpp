@@ -1,5 +1,7 @@
 #include "image/DicomInfo.h"
 
+#include "image/DicomInputGuard.h"
+
 #include <QStringDecoder>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -21,10 +23,17 @@ const char* const kUtf8Charset = "ISO_IR 192";
 // otherwise be inflated to its end a second time after the image has read it.
 std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
 {
-    auto fileFormat = std::make_unique<DcmFileFormat>();
-    if (fileFormat->loadFileUntilTag(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect, DCM_PixelData)
-            .bad())
+    if (!CheckDicomNesting(path, nullptr))
         return nullptr;
+    auto fileFormat = std::make_unique<DcmFileFormat>();
+    try {
+        if (fileFormat->loadFileUntilTag(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect,
+                                         DCM_PixelData)
+                .bad())
+            return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return fileFormat;
 }
 

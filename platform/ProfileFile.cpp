@@ -48,8 +48,10 @@ ProfileFile ProfileFile::load(const QString& path)
     if (!info.isFile() || info.size() > kMaxProfileFileSize) return file;
     QFile device(path);
     if (!device.open(QIODevice::ReadOnly)) return file;
-    QByteArray bytes = device.read(kMaxProfileFileSize + 1);
-    if (bytes.size() > kMaxProfileFileSize || device.error() != QFileDevice::NoError) return file;
+    // Read only what the file holds: a larger buffer would be allocated on every key read. A file
+    // that grew while being read is changing under us and is treated as unreadable.
+    QByteArray bytes = device.read(info.size() + 1);
+    if (bytes.size() > info.size() || device.error() != QFileDevice::NoError) return file;
 
     file.m_state = State::Loaded;
     file.m_hasBom = bytes.startsWith(kUtf8Bom);
