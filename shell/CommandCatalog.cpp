@@ -20,7 +20,7 @@ const std::vector<CommandInfo> g_catalog = {
     {Cmd::AddAllToFilm, "添加所有图像到打印机", "添加所有图像到打印机\n添加所有图像到打印机", "", nullptr, false, HandledBy::Nobody},
     {Cmd::ShowPrintDialog, "显示打印对话框", "显示打印对话框\n显示打印对话框", "", nullptr, false, HandledBy::Frame},
     {Cmd::FilePrintPreview, "打印预览(&V)", "显示整页\n打印预览", "", nullptr, false, HandledBy::View},
-    {Cmd::FilePrintSetup, "打印设置(&R)...", "改变打印机及打印选项\n打印设置", "", nullptr, false, HandledBy::Application},
+    {Cmd::FilePrintSetup, "打印设置(&R)...", "改变打印机及打印选项\n打印设置", "", nullptr, false, HandledBy::View},
     {Cmd::RecentFile1, "最近文件", "打开该图像", "", nullptr, false, HandledBy::Application},
     {Cmd::AppExit, "退出(&X)", "退出应用程序；提示保存图像\n退出", "", nullptr, false, HandledBy::Application},
     {Cmd::EditCopy, "复制(&C)\tCtrl+C", "复制被选对象并将其置于剪贴板上\n复制", "Ctrl+C;Ctrl+Ins", "copy", false, HandledBy::Nobody},

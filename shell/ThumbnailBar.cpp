@@ -9,7 +9,10 @@
 
 namespace {
 
-QColor toQColor(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+QColor toQColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
 
 // The tab's picture: four small framed images.
 QIcon thumbnailTabIcon()
@@ -27,9 +30,9 @@ QIcon thumbnailTabIcon()
     return QIcon(picture);
 }
 
-}  // namespace
+} // namespace
 
-CThumbnailCanvas::CThumbnailCanvas(CThumbnailBar* bar, QWidget* parent) : QWidget(parent), m_bar(bar)
+CThumbnailCanvas::CThumbnailCanvas(CThumbnailBar *bar, QWidget *parent) : QWidget(parent), m_bar(bar)
 {
     // The back buffer covers the whole canvas, so nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,7 +40,7 @@ CThumbnailCanvas::CThumbnailCanvas(CThumbnailBar* bar, QWidget* parent) : QWidge
     setMinimumSize(16, 16);
 }
 
-void CThumbnailCanvas::setImageSet(const CImageSet* imageSet)
+void CThumbnailCanvas::setImageSet(const CImageSet *imageSet)
 {
     m_imageSet = imageSet;
     Redraw(false);
@@ -66,7 +69,10 @@ QImage CThumbnailCanvas::picture()
     return m_buffer;
 }
 
-CRect CThumbnailCanvas::clientRect() const { return CRect(0, 0, width(), height()); }
+CRect CThumbnailCanvas::clientRect() const
+{
+    return CRect(0, 0, width(), height());
+}
 
 void CThumbnailCanvas::bringBufferUpToDate()
 {
@@ -82,25 +88,24 @@ void CThumbnailCanvas::bringBufferUpToDate()
     m_bufferStale = false;
 }
 
-void CThumbnailCanvas::paintEvent(QPaintEvent* /*event*/)
+void CThumbnailCanvas::paintEvent(QPaintEvent * /*event*/)
 {
     bringBufferUpToDate();
     QPainter painter(this);
     painter.drawImage(0, 0, m_buffer);
 }
 
-void CThumbnailCanvas::mousePressEvent(QMouseEvent* event)
+void CThumbnailCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_bar->OnCanvasClicked(event->position().toPoint());
     event->accept();
 }
 
-CThumbnailBar::CThumbnailBar(QWidget* parent) : QDockWidget(QStringLiteral("缩略图"), parent)
+CThumbnailBar::CThumbnailBar(QWidget *parent) : QDockWidget(QStringLiteral("缩略图"), parent)
 {
     setObjectName(QStringLiteral("ThumbnailBar"));
-    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                QDockWidget::DockWidgetClosable);
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
     m_tabs = new QTabWidget(this);
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
@@ -112,15 +117,21 @@ CThumbnailBar::CThumbnailBar(QWidget* parent) : QDockWidget(QStringLiteral("缩�
     applyColours();
 }
 
-void CThumbnailBar::setImageSet(CImageSet* imageSet)
+void CThumbnailBar::setImageSet(CImageSet *imageSet)
 {
     m_imageSet = imageSet;
     m_canvas->setImageSet(imageSet);
 }
 
-void CThumbnailBar::SetLabel(const QString& strLabel) { m_tabs->setTabText(0, strLabel); }
+void CThumbnailBar::SetLabel(const QString &strLabel)
+{
+    m_tabs->setTabText(0, strLabel);
+}
 
-QString CThumbnailBar::label() const { return m_tabs->tabText(0); }
+QString CThumbnailBar::label() const
+{
+    return m_tabs->tabText(0);
+}
 
 void CThumbnailBar::setColours(COLORREF background, COLORREF text)
 {
@@ -143,7 +154,7 @@ void CThumbnailBar::applyColours()
     m_tabs->setAutoFillBackground(true);
 }
 
-void CThumbnailBar::OnCanvasClicked(const QPoint& point)
+void CThumbnailBar::OnCanvasClicked(const QPoint &point)
 {
     const CRect area(0, 0, m_canvas->width(), m_canvas->height());
     if (!m_imageSet || !area.PtInRect(CPoint(point.x(), point.y())))

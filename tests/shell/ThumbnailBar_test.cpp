@@ -69,7 +69,7 @@ TEST_F(ThumbnailBarTest, EmptySetShowsBlackBackgroundInsideTheBumpEdge)
     const QImage picture = bar.canvas()->picture();
     ASSERT_EQ(picture.size(), QSize(150, 400));
     EXPECT_EQ(picture.pixel(75, 200), qRgb(0, 0, 0));
-    EXPECT_EQ(picture.pixel(0, 0), qRgb(227, 227, 227));  // raised outer ring
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(227, 227, 227)); // raised outer ring
 }
 
 TEST_F(ThumbnailBarTest, FiveImagesInATallCanvasStandInThreeRowsOfTwo)
@@ -117,12 +117,12 @@ TEST_F(ThumbnailBarTest, ClicksThatChangeNothing)
     bar.setImageSet(&images);
     QSignalSpy selected(&bar, &CThumbnailBar::imageSelected);
 
-    clickThumbnail(0);  // already current
+    clickThumbnail(0); // already current
     const CPoint empty = thumbnailRect(5).CenterPoint();
     QTest::mouseClick(bar.canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(empty.x, empty.y));
-    bar.OnCanvasClicked(QPoint(-5, 10));  // outside the canvas
-    QTest::mouseClick(bar.canvas(), Qt::RightButton, Qt::NoModifier, QPoint(thumbnailRect(2).CenterPoint().x,
-                                                                            thumbnailRect(2).CenterPoint().y));
+    bar.OnCanvasClicked(QPoint(-5, 10)); // outside the canvas
+    QTest::mouseClick(bar.canvas(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(thumbnailRect(2).CenterPoint().x, thumbnailRect(2).CenterPoint().y));
 
     EXPECT_EQ(selected.count(), 0);
     EXPECT_EQ(images.GetCurrentIndex(), 0);
@@ -142,11 +142,11 @@ TEST_F(ThumbnailBarTest, RedrawPicksUpImagesAddedSinceTheLastPaint)
     bar.setImageSet(&images);
     const QImage before = bar.canvas()->picture();
     openImages(1);
-    bar.canvas()->DrawNow();  // frames only: the thumbnail itself is not rendered yet
+    bar.canvas()->DrawNow(); // frames only: the thumbnail itself is not rendered yet
     const CPoint middle = thumbnailRect(0).CenterPoint();
     EXPECT_EQ(bar.canvas()->picture().pixel(middle.x, middle.y), before.pixel(middle.x, middle.y));
     bar.canvas()->Redraw(false);
     EXPECT_NE(bar.canvas()->picture().pixel(middle.x, middle.y), qRgb(0, 0, 0));
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,192 @@
+#pragma once
+// The one view: shows the current page of the document's image set, composed off-screen into a back
+// buffer and copied to the window in one piece; draws the magnifier; prints the report page; runs
+// the layout, navigation, image and cine commands. The mouse handling builds on the state kept here.
+
+#include "app/ReportPage.h"
+#include "app/ViewPage.h"
+#include "platform/WinTypes.h"
+#include "shell/CommandRouter.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRgb>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CImageSet;
+class CQuenviaDoc;
+class CThumbnailBar;
+class ProfileSettings;
+class QPrinter;
+class QTimer;
+
+// What the view reads from the settings when it is made; later changes take effect at the next start.
+struct ViewSettings {
+    COLORREF patientTextColour = 0; // the SYSCOLOR font colour
+    bool applyToAll = false;        // Quenvia/IsApplyAllImage
+    int displayCount = 1;           // profile System_Setup/Display_Num, at least 1
+    CSize magnifierSize{200, 200};  // Quenvia/MagWidth, MagHeight
+
+    static ViewSettings fromSettings(const ProfileSettings &settings);
+};
+
+class CQuenviaView : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    // Mouse modes.
+    enum MouseMode {
+        ModeSelect = 1,
+        ModeAnnotate = 2,
+        ModeMagnifier = 3,
+        ModeZoom = 4,
+        ModePan = 5,
+        ModeWindow = 6,
+        ModeCine = 7,
+        ModeCtValue = 8
+    };
+    // Cine modes: undecided, through the frames of the current image, through the images of the set.
+    enum CineMode { CineUndecided = 0, CineFrames = 1, CineImages = 2 };
+
+    static constexpr int kDefaultFramesPerSecond = 24;
+
+    // The view registers itself with `doc`, which must outlive it.
+    explicit CQuenviaView(CQuenviaDoc *doc, const ViewSettings &settings = ViewSettings(), QWidget *parent = nullptr);
+    ~CQuenviaView() override;
+
+    CQuenviaDoc *GetDocument() const { return m_pDoc; }
+    CImageSet &imageSet() const;
+
+    // Gives the document the main frame's thumbnail bar and follows clicks on its thumbnails.
+    void setThumbnailBar(CThumbnailBar *bar);
+
+    // Painting.
+    // Repaints the whole view (no erase); with bThumbnails the thumbnail canvas too.
+    void Redraw(bool bFlag, bool bThumbnails);
+    // The current cell's palette, or nullptr when the set is empty or the bitmap has none. Screens
+    // here are true colour, so nothing needs realising.
+    const QVector<QRgb> *SelectImagePalette(bool bBackground);
+    // The page as the next paint shows it, composed now.
+    QImage pagePicture();
+
+    // Printing.
+    // Prints the report page on `printer`: the report form and the visible page of images.
+    void PrintReport(QPrinter &printer);
+    // The printer the print commands use, with the choices of the last print setup.
+    QPrinter &printer();
+    void OnFilePrint();        // 57607: print dialog, then one page
+    void OnFilePrintDirect();  // 57608: one page on the current printer
+    void OnFilePrintPreview(); // 57609
+    void OnFilePrintSetup();   // 57606
+    ReportTexts &reportTexts() { return m_reportTexts; }
+    const QRect &printRect() const { return m_printRect; }
+
+    // Layout, navigation and image commands.
+    void OnSetLayout(int nRows, int nColumns); // 0 for either opens the custom format choice
+    void OnLayoutCustom();
+    void OnNextImage();
+    void OnPreviousImage();
+    void OnSingleImageToggle();
+    void OnCloseStudy();
+    void OnTogglePatientInfo();
+    void OnPseudoColour();
+    void OnRestore();
+    // Applies a window to the selected cells (or all, with apply-to-all) and tells the window/level
+    // panel. Called by the window drag and by the panel.
+    void SetWindowLevel(double fCenter, double fWidth);
+    // Brings everything that follows the current image up to date: the document's path name, the
+    // thumbnail frames and the window/level panel. False when no panel listens.
+    bool UpdateWindowLevelBar();
+
+    // Where the custom format and pseudo-colour commands ask the user; without one they do nothing.
+    // The layout chooser gets rows, columns and the automatic flag and answers false on cancel.
+    using LayoutChooser = std::function<bool(int &rows, int &columns, bool &showAll)>;
+    // The pseudo-colour chooser answers the scheme (1 to 12), or 0 on cancel.
+    using SchemeChooser = std::function<int()>;
+    void setLayoutChooser(LayoutChooser chooser) { m_chooseLayout = std::move(chooser); }
+    void setSchemeChooser(SchemeChooser chooser) { m_chooseScheme = std::move(chooser); }
+
+    // Cine.
+    void OnCinePlay();
+    void OnCineStop();
+    void OnCineReverse() { m_nPlayDirection = m_nPlayDirection ? 0 : 1; }
+    void OnCineFirst();
+    void OnCineLast();
+    void OnCineNext();
+    void OnCinePrevious();
+    // One tick of the cine timer: the next frame or image, or the previous one when reversed.
+    void OnTimer();
+    // The cine panel's speed: restarts a running timer at 1000 / fps milliseconds.
+    void OnSetCineSpeed(int nFramesPerSecond);
+    int cineInterval() const;
+    bool isCineTimerActive() const;
+
+    // State.
+    int mouseMode() const { return m_nMouseMode; }
+    void setMouseMode(int mode) { m_nMouseMode = mode; }
+    int cineMode() const { return m_nCineMode; }
+    int playDirection() const { return m_nPlayDirection; }
+    int framesPerSecond() const { return m_nFramesPerSecond; }
+    bool applyToAll() const { return m_bApplyAll; }
+    void setApplyToAll(bool all) { m_bApplyAll = all; }
+    int displayCount() const { return m_nDisplayCount; }
+    COLORREF patientTextColour() const { return m_crPatientText; }
+    void setPatientTextColour(COLORREF colour) { m_crPatientText = colour; }
+    int ctValue() const { return m_nCtValue; }
+    // The magnifier, drawn over the page at the last mouse point while on.
+    bool magnifierOn() const { return m_magnifier.on; }
+    void setMagnifierOn(bool on) { m_magnifier.on = on; }
+    float magnifierFactor() const { return m_magnifier.factor; }
+    CSize magnifierSize() const { return m_magnifier.size; }
+    CPoint lastMousePoint() const { return m_magnifier.point; }
+    void setLastMousePoint(CPoint point) { m_magnifier.point = point; }
+
+signals:
+    // The window/level panel follows these: the ranges of its sliders, then their positions.
+    void windowLevelRangeChanged(int levelMin, int levelMax, int widthMin, int widthMax);
+    void windowLevelChanged(int center, int width);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void registerPaintingCommands();
+    void registerLayoutCommands();
+    void registerImageCommands();
+    void registerCineCommands();
+    bool hasImage() const;
+    bool notPlaying() const { return m_nMouseMode != ModeCine; }
+    void setLayout(int nRows, int nColumns);
+    // Registers an image command that runs `operation` on the set and repaints view and thumbnails.
+    void imageCommand(int id, const std::function<bool(CImageSet &)> &operation, bool needsImageAndStill);
+    void decideCineMode();
+    void stepImage(int nIndex);
+    void stepFrame(int nFrame);
+
+    CQuenviaDoc *m_pDoc;
+    QPointer<CThumbnailBar> m_thumbnailBar;
+    QImage m_backBuffer;
+    std::unique_ptr<QPrinter> m_printer;
+    QTimer *m_cineTimer = nullptr;
+    LayoutChooser m_chooseLayout;
+    SchemeChooser m_chooseScheme;
+
+    int m_nFramesPerSecond = kDefaultFramesPerSecond;
+    COLORREF m_crPatientText = 0;
+    bool m_bApplyAll = false;
+    int m_nMouseMode = ModeSelect;
+    int m_nSavedRows = 1;
+    int m_nSavedColumns = 1;
+    int m_nSavedFirst = 0;
+    int m_nSavedCurrent = 0;
+    int m_nDisplayCount = 1;
+    int m_nCtValue = 0;
+    MagnifierState m_magnifier; // factor, size, on, and the last mouse point
+    QRect m_printRect;
+    int m_nPlayDirection = 1;
+    int m_nCineMode = CineUndecided;
+    ReportTexts m_reportTexts;
+};

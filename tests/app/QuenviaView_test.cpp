@@ -1,0 +1,251 @@
+// The view's painting through its back buffer and the printed report page.
+#include "app/QuenviaDoc.h"
+#include "app/QuenviaView.h"
+#include "shell/CommandCatalog.h"
+#include "shell/CommandIds.h"
+#include "tests/support/TestData.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kEdgeLight = qRgb(227, 227, 227);
+
+// Pixels that are neither black nor white nor the bump edge's greys: what image content leaves.
+int countImagePixels(const QImage &picture, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int grey = qGray(p);
+            if (grey > 20 && grey < 235)
+                ++count;
+        }
+    return count;
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { view.resize(400, 300); }
+
+    void openFour()
+    {
+        for (const char *name : {"CT_small.dcm", "MR_small.dcm", "CT_small.dcm", "MR_small.dcm"})
+            ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QString::fromLatin1(name))));
+        int rows = 2;
+        int columns = 2;
+        doc.GetImageSet().SetLayout(rows, columns);
+    }
+
+    void usePdf(QPrinter &printer, const QString &path)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+
+    CQuenviaDoc doc;
+    CQuenviaView view{&doc};
+    QTemporaryDir dir;
+};
+
+TEST_F(ViewTest, StartsWithTheDocumentedState)
+{
+    EXPECT_EQ(view.framesPerSecond(), 24);
+    EXPECT_EQ(view.mouseMode(), CQuenviaView::ModeSelect);
+    EXPECT_EQ(view.cineMode(), CQuenviaView::CineUndecided);
+    EXPECT_EQ(view.playDirection(), 1);
+    EXPECT_FLOAT_EQ(view.magnifierFactor(), 2.0f);
+    EXPECT_EQ(view.magnifierSize(), CSize(200, 200));
+    EXPECT_FALSE(view.magnifierOn());
+    EXPECT_EQ(view.ctValue(), 0);
+    EXPECT_EQ(view.displayCount(), 1);
+    EXPECT_TRUE(view.reportTexts().patientName.isEmpty());
+    EXPECT_EQ(doc.GetActiveView(), &view);
+    EXPECT_TRUE(view.testAttribute(Qt::WA_OpaquePaintEvent)); // never erased before a paint
+}
+
+TEST(ViewSettingsTest, OutOfRangeValuesAreBroughtIntoRange)
+{
+    CQuenviaDoc doc;
+    ViewSettings settings;
+    settings.displayCount = 0; // a missing or zero Display_Num counts as one display
+    settings.magnifierSize = CSize(0, 100000);
+    settings.applyToAll = true;
+    CQuenviaView view(&doc, settings);
+    EXPECT_EQ(view.displayCount(), 1);
+    EXPECT_EQ(view.magnifierSize(), CSize(20, 2000));
+    EXPECT_TRUE(view.applyToAll());
+}
+
+TEST_F(ViewTest, EmptySetPaintsBackgroundAndBumpEdgeOnly)
+{
+    const QImage page = view.grab().toImage();
+    ASSERT_EQ(page.size(), QSize(400, 300));
+    EXPECT_EQ(page.pixel(0, 0), kEdgeLight);
+    EXPECT_EQ(page.pixel(200, 150), kBlack);
+    EXPECT_EQ(countImagePixels(page, QRect(5, 5, 390, 290)), 0);
+    EXPECT_EQ(view.SelectImagePalette(false), nullptr);
+}
+
+TEST_F(ViewTest, PaintShowsThePageComposedOffScreen)
+{
+    openFour();
+    const QImage page = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(page, view.pagePicture().convertToFormat(QImage::Format_RGB32));
+    // Each of the four cells shows its image.
+    for (const QRect &cell :
+         {QRect(10, 10, 180, 130), QRect(210, 10, 180, 130), QRect(10, 160, 180, 130), QRect(210, 160, 180, 130)})
+        EXPECT_GT(countImagePixels(page, cell), 500) << cell.x() << "," << cell.y();
+}
+
+TEST_F(ViewTest, MagnifierIsDrawnOverThePageWhileOn)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QStringLiteral("CT_small.dcm"))));
+    const QImage without = view.pagePicture().copy();
+    view.setLastMousePoint(CPoint(200, 150));
+    view.setMagnifierOn(true);
+    EXPECT_NE(view.pagePicture(), without);
+    view.setMagnifierOn(false);
+    EXPECT_EQ(view.pagePicture(), without);
+}
+
+TEST_F(ViewTest, PrintedReportHoldsTheFormTextsAndTheImages)
+{
+    openFour();
+    ReportTexts &texts = view.reportTexts();
+    texts.patientName = QStringLiteral("张三");
+    texts.sex = QStringLiteral("男");
+    texts.age = QStringLiteral("45");
+    texts.studyDate = QStringLiteral("2004-01-19");
+    texts.bodyPart = QStringLiteral("胸部");
+    texts.diagnosis = QStringLiteral("未见异常\r\n建议复查");
+    texts.symptoms = QStringLiteral("咳嗽");
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    usePdf(printer, pdf);
+
+    view.PrintReport(printer);
+
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char *expected : {"诊断报告单", "姓名:张三", "性别:男", "年龄:45", "检查日期:2004-01-19",
+                                 "检查部位:胸部", "诊断结果:", "未见异常", "建议复查", "咳嗽"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+
+    // The image area in the middle of the page is not blank.
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, stem});
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QRect middle(page.width() / 5, page.height() * 3 / 10, page.width() * 3 / 5, page.height() / 3);
+    EXPECT_GT(countImagePixels(page, middle), middle.width() * middle.height() / 10);
+    // The print rectangle is the printable page in 1/96 inch.
+    EXPECT_NEAR(view.printRect().width(), printer.width() * 96.0 / printer.logicalDpiX(), 1.0);
+}
+
+TEST_F(ViewTest, TextsNeverEnteredPrintAsTheLabelsAlone)
+{
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    usePdf(printer, pdf);
+    view.PrintReport(printer);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const char *label : {"姓名:", "性别:", "年龄:", "检查日期:", "检查部位:", "诊断结果:"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label;
+}
+
+TEST_F(ViewTest, PrintingLeavesTheScreenPageAsItWas)
+{
+    openFour();
+    doc.GetImageSet().SelectImage(1, false);
+    doc.GetImageSet().Zoom(50.0f);
+    doc.GetImageSet().Pan(7, -5);
+    const QImage before = view.pagePicture().copy();
+    QPrinter printer(QPrinter::HighResolution);
+    usePdf(printer, dir.filePath(QStringLiteral("again.pdf")));
+    view.PrintReport(printer);
+    EXPECT_EQ(view.pagePicture(), before);
+}
+
+// Accepts (or, for a preview, inspects and closes) the modal dialog the command opens.
+template <typename Dialog, typename Action> void whenModalOpens(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(dialog);
+    });
+}
+
+TEST_F(ViewTest, PrintCommandPrintsThroughThePrintDialog)
+{
+    const QString pdf = dir.filePath(QStringLiteral("command.pdf"));
+    usePdf(view.printer(), pdf);
+    whenModalOpens<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    ASSERT_TRUE(view.runCommand(Cmd::FilePrint));
+    EXPECT_TRUE(
+        runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("诊断报告单")));
+}
+
+TEST_F(ViewTest, CancelledPrintDialogPrintsNothing)
+{
+    const QString pdf = dir.filePath(QStringLiteral("cancelled.pdf"));
+    usePdf(view.printer(), pdf);
+    whenModalOpens<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+    ASSERT_TRUE(view.runCommand(Cmd::FilePrint));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ViewTest, PrintPreviewShowsOnePage)
+{
+    openFour();
+    usePdf(view.printer(), dir.filePath(QStringLiteral("preview.pdf")));
+    int pages = -1;
+    whenModalOpens<QPrintPreviewDialog>([&pages](QPrintPreviewDialog *dialog) {
+        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(preview, nullptr);
+        preview->updatePreview();
+        pages = preview->pageCount();
+        dialog->reject();
+    });
+    ASSERT_TRUE(view.runCommand(Cmd::FilePrintPreview));
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(ViewTest, TheCatalogNamesTheViewAndTheDocumentForTheCommandsTheyServe)
+{
+    for (const CommandInfo &info : commandCatalog()) {
+        if (view.handlesCommand(info.id)) {
+            EXPECT_EQ(info.handledBy, HandledBy::View) << info.id;
+        }
+        if (doc.handlesCommand(info.id)) {
+            EXPECT_EQ(info.handledBy, HandledBy::Document) << info.id;
+        }
+    }
+}
+
+} // namespace
