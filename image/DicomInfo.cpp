@@ -19,17 +19,13 @@ constexpr Uint32 kMaxReadLength = 4096;
 const char* const kUndeclaredCharset = "GBK";
 const char* const kUtf8Charset = "ISO_IR 192";
 
-// Reading stops at the pixel data, which the header reader never needs: a deflated file would
-// otherwise be inflated to its end a second time after the image has read it.
 std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
 {
     if (!CheckDicomNesting(path, nullptr))
         return nullptr;
     auto fileFormat = std::make_unique<DcmFileFormat>();
     try {
-        if (fileFormat->loadFileUntilTag(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect,
-                                         DCM_PixelData)
-                .bad())
+        if (fileFormat->loadFile(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect).bad())
             return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
