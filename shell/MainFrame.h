@@ -10,8 +10,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+class CFilmPrintManager;
+class CImageSet;
 class CommandTable;
 class QDockWidget;
 class QHBoxLayout;
@@ -46,6 +49,27 @@ public:
     // What command 32892 does: shows the film print dialog with the print manager and the film
     // image set. Set by whoever creates that dialog; without it the command does nothing.
     void setFilmPrintDialogOpener(std::function<void()> opener) { m_openFilmPrintDialog = std::move(opener); }
+
+    // Film printing: the film print manager made from "Feldrun.cfg" in the current folder with the
+    // film session defaults applied ("不能使用打印功能" when none results), and the film page's image
+    // set, whose grid starts at `filmRows` by `filmColumns`.
+    void createFilmPrinting(int filmRows, int filmColumns);
+    // nullptr before createFilmPrinting, and the manager also when it could not be made.
+    CFilmPrintManager* printManager() const;
+    CImageSet* filmImageSet() const;
+    // The film session defaults, through the manager's print interface and its setters. False
+    // without a manager or a print interface.
+    static bool InitFilmSession(CFilmPrintManager* manager);
+
+    // Takes messages as `programName`, the name by which a later start of the program and the
+    // archive program find this window: a later start brings it to the front, and every path the
+    // archive program announces goes to `openPath`, in order. The paths come from the shared block
+    // `blockName` (empty: the archive program's "DcmImage"). False when another live window of
+    // ours already takes them under that name.
+    bool listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
+                         const QString& blockName = QString());
+    // Restores the window when minimised, raises and activates it, then its open modal dialog.
+    void bringToFront();
 
     QToolBar* toolbar() const { return m_toolbar; }
     // The toolbar's buttons as command ids, 0 for a separator.
@@ -96,7 +120,12 @@ private:
     bool m_bFullScreen = false;
     std::function<void()> m_openFilmPrintDialog;
 
-    // Plug points, owned here once their classes exist: the film print manager made from
-    // "Feldrun.cfg" with the film session defaults (print/), the film page's image set (image/),
-    // and the receiver of the archive program's announcements.
+    // The film print manager, the film image set and the program's message channel with the
+    // receiver of announced images (MainFrameServices.cpp).
+    struct Services;
+    struct ServicesDeleter {
+        void operator()(Services* services) const;
+    };
+    Services& services();
+    std::unique_ptr<Services, ServicesDeleter> m_services;
 };
