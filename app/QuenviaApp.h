@@ -1,0 +1,84 @@
+#pragma once
+// The application: start-up and shut-down of the program, File Open (several files at once), the
+// recent files, File New, Exit and the About box. Start-up fixes the settings file's path, keeps
+// to one running instance, loads the colours, registers the image codecs, makes the document, the
+// main frame and the view, opens the files named on the command line, shows and titles the main
+// window and starts taking the archive program's announcements.
+
+#include "app/RecentFileList.h"
+#include "shell/CommandRouter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class CQuenviaDoc;
+class CQuenviaView;
+class QAction;
+class SingleInstance;
+
+// The folder of the program file with a trailing "/"; "./" when it cannot be told.
+QString GetAppDirectory();
+// The program file's name, by which a later start and the archive program find the running one.
+QString GetProgramName();
+
+class CQuenviaApp : public CommandTarget {
+public:
+    // `programDirectory` holds the settings file; `programName` names the instance lock and the
+    // main window's message channel.
+    explicit CQuenviaApp(QString programDirectory = GetAppDirectory(), QString programName = GetProgramName());
+    ~CQuenviaApp() override;
+
+    // Start-up. `arguments` are the command line after the program name: each one that is not a
+    // switch ("-…") is a file to open. False ends the program: another instance runs (and was
+    // brought to the front).
+    bool InitInstance(const QStringList& arguments);
+    // Shut-down after the event loop: saves the bar state and the recent files and closes the
+    // windows and the document. The exit status.
+    int ExitInstance();
+
+    // True when another instance runs: it is brought to the front, or, when its window does not
+    // answer, the "报告" warning is shown. False when this one now holds the instance lock.
+    bool FindPrevInstance();
+    // Loads the six SYSCOLOR colours of `iniPath` (their defaults where missing). True.
+    static bool LoadSysColors(const QString& iniPath);
+
+    void OnFileOpen();
+    void OnFileNew();
+    void OnAppAbout();
+    void OnAppExit();
+    // Opens recent file nIndex; a file that no longer opens leaves the list.
+    void OnOpenRecentFile(int nIndex);
+    // Opens `path` in the document as File Open does and puts it first in the recent files.
+    // False when the document could not open it.
+    bool OpenDocumentFile(const QString& path);
+
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+    CQuenviaDoc* document() const { return m_doc.get(); }
+    CQuenviaView* view() const { return m_view; }
+    const CRecentFileList& recentFiles() const { return m_recentFiles; }
+    const QString& programName() const { return m_programName; }
+
+private:
+    void registerCommands();
+    void createWindows();
+    void attachRecentFileEntries();
+    void updateRecentFileEntries(CmdUI& ui);
+    void openCommandLineFiles(const QStringList& arguments);
+    void openAnnouncedFile(const QString& path);
+    void saveBarState() const;
+
+    QString m_programDirectory;
+    QString m_programName;
+    std::unique_ptr<SingleInstance> m_instance;
+    CRecentFileList m_recentFiles;
+    // The windows go before the document: the view needs its document while it lives.
+    std::unique_ptr<CQuenviaDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CQuenviaView* m_view = nullptr;
+    // The menu entries of recent files 2 and on, after the one of command 57616.
+    std::vector<QAction*> m_recentFileEntries;
+};

@@ -1,0 +1,50 @@
+// The program: a QApplication, the application object's start-up, the event loop and shut-down.
+//
+// With QUENVIA_EXIT_SUMMARY=1 in the environment the program writes "open images: N" on standard
+// output after its event loop ends, so a test that drives the running program from outside (the
+// archive program's announcements, the command line) can read what it opened.
+
+#include "app/QuenviaApp.h"
+#include "app/QuenviaDoc.h"
+#include "app/QuitOnSignal.h"
+#include "shell/DesktopFileDialog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+// On a platform without a screen (offscreen, minimal) nobody could answer a message box; there
+// the messages go to standard error instead.
+bool dialogsCanBeAnswered()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void writeExitSummaryWhenAsked(const CQuenviaApp& app)
+{
+    if (qEnvironmentVariableIntValue("QUENVIA_EXIT_SUMMARY") != 1 || !app.document())
+        return;
+    std::printf("open images: %d\n", app.document()->GetImageSet().GetCount());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QuitOnSignal quitOnSignal;
+    if (dialogsCanBeAnswered())
+        installDesktopDialogs();
+
+    CQuenviaApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1)))
+        return app.ExitInstance();
+    const int status = QApplication::exec();
+    writeExitSummaryWhenAsked(app);
+    const int exitStatus = app.ExitInstance();
+    return status != 0 ? status : exitStatus;
+}
