@@ -2,8 +2,18 @@
 // Each group of figures registers its benchmark pairs (ours and the reference) with Google
 // Benchmark and its rows with the ratio table.
 
+#include <benchmark/benchmark.h>
+
 class BenchInputs;
 class RatioTable;
+
+// Times a registered benchmark by the CPU time of the whole process (Qt paints large images on
+// worker threads), reported in `unit`.
+inline benchmark::internal::Benchmark* ProcessTimed(benchmark::internal::Benchmark* registered,
+                                                   benchmark::TimeUnit unit)
+{
+    return registered->MeasureProcessCPUTime()->Unit(unit);
+}
 
 // Open and first render of each input file against the toolkit alone.
 void RegisterOpenBenchmarks(const BenchInputs& inputs, RatioTable& table);

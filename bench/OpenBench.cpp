@@ -62,8 +62,8 @@ void RegisterOpenBenchmarks(const BenchInputs& inputs, RatioTable& table)
     for (const BenchFile& file : inputs.Files()) {
         const std::string ours = "open/" + file.key + "/ours";
         const std::string reference = "open/" + file.key + "/dcmtk";
-        benchmark::RegisterBenchmark(ours.c_str(), OpenOurs, file)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(reference.c_str(), OpenToolkitOnly, file)->Unit(benchmark::kMillisecond);
+        ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), OpenOurs, file), benchmark::kMillisecond);
+        ProcessTimed(benchmark::RegisterBenchmark(reference.c_str(), OpenToolkitOnly, file), benchmark::kMillisecond);
         table.AddTimed("1 open+render " + file.label, ours, reference, kOpenTarget);
     }
 }

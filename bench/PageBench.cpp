@@ -117,10 +117,10 @@ void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table)
 {
     const BenchFile& file = inputs.Find("raw_512");
     const std::string reference = "page/16x512/qpainter";
-    benchmark::RegisterBenchmark(reference.c_str(), PageQPainter, file)->Unit(benchmark::kMillisecond);
+    ProcessTimed(benchmark::RegisterBenchmark(reference.c_str(), PageQPainter, file), benchmark::kMillisecond);
     for (const bool overlayText : {true, false}) {
         const std::string ours = std::string("page/16x512/ours") + (overlayText ? "" : "_no_text");
-        benchmark::RegisterBenchmark(ours.c_str(), PageOurs, file, overlayText)->Unit(benchmark::kMillisecond);
+        ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), PageOurs, file, overlayText), benchmark::kMillisecond);
         table.AddTimed(std::string("3 page of 16 cells 512x512") + (overlayText ? "" : ", no overlay text"), ours,
                        reference, kPageTarget);
     }

@@ -228,10 +228,10 @@ void RegisterPixelBenchmarks(RatioTable& table)
             const std::string stem = "dib" + std::to_string(bitCount) + "/" + pixelCase.key;
             const std::string ours = stem + "/ours";
             const std::string reference = stem + "/loop";
-            benchmark::RegisterBenchmark(ours.c_str(), DibOperation, pixelCase.ours, bitCount)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(reference.c_str(), LoopOperation, pixelCase.loop, bitCount)
-                ->Unit(benchmark::kMillisecond);
+            ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), DibOperation, pixelCase.ours, bitCount),
+                         benchmark::kMillisecond);
+            ProcessTimed(benchmark::RegisterBenchmark(reference.c_str(), LoopOperation, pixelCase.loop, bitCount),
+                         benchmark::kMillisecond);
             table.AddTimed("4 " + std::string(pixelCase.label) + " 2048x2048 " + std::to_string(bitCount) + "-bit",
                            ours, reference, pixelCase.target);
         }

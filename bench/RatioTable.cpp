@@ -119,5 +119,17 @@ int RatioTable::Print(std::ostream& out) const
             << Pad(figure.target > 0.0 ? targetText : "-", 8) << (figure.target <= 0.0 ? "" : met ? "met" : "MISSED")
             << "\n";
     }
+    PrintUnpaired(out, kLabelWidth);
     return misses;
+}
+
+void RatioTable::PrintUnpaired(std::ostream& out, std::size_t labelWidth) const
+{
+    for (const auto& [name, seconds] : m_seconds) {
+        const bool paired = std::any_of(m_figures.begin(), m_figures.end(), [&name = name](const Figure& figure) {
+            return figure.ours == name || figure.reference == name;
+        });
+        if (!paired)
+            out << Pad(name, labelWidth) << FormatSeconds(MedianSeconds(name)) << "\n";
+    }
 }

@@ -31,8 +31,8 @@ public:
         RatioTable& m_table;
     };
 
-    // Prints one line per figure: ours, reference, ratio, target and whether it is met.
-    // Answers the number of figures that miss their target.
+    // Prints one line per figure: ours, reference, ratio, target and whether it is met; then the
+    // median of every other benchmark that ran. Answers the number of figures that miss their target.
     int Print(std::ostream& out) const;
 
 private:
@@ -45,6 +45,7 @@ private:
         double target = 0.0;
     };
 
+    void PrintUnpaired(std::ostream& out, std::size_t labelWidth) const;
     // Whether the named benchmark ran (a filter may leave it out).
     bool Ran(const std::string& name) const;
     // Median seconds of the named benchmark; negative when it did not run or failed.

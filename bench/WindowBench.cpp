@@ -8,6 +8,9 @@
 #include "image/ImageFile.h"
 
 #include <benchmark/benchmark.h>
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
 
 #include <array>
 #include <cmath>
@@ -41,8 +44,9 @@ WindowCase CaseFor(const BenchFile& file)
 std::vector<std::uint8_t> WindowTable(const Window& window, double intercept)
 {
     std::vector<std::uint8_t> table(65536);
-    const double low = window.center - 0.5 - (window.width - 1.0) / 2.0;
-    const double high = window.center - 0.5 + (window.width - 1.0) / 2.0;
+    const double center = window.center - 0.5;
+    const double low = center - (window.width - 1.0) / 2.0;
+    const double high = center + (window.width - 1.0) / 2.0;
     for (int stored = 0; stored < 65536; ++stored) {
         const double value = stored + intercept;
         if (value <= low)
@@ -50,7 +54,7 @@ std::vector<std::uint8_t> WindowTable(const Window& window, double intercept)
         else if (value > high)
             table[stored] = 255;
         else
-            table[stored] = std::uint8_t(std::lround(((value - (window.center - 0.5)) / (window.width - 1.0) + 0.5) * 255.0));
+            table[stored] = std::uint8_t(std::lround(((value - center) / (window.width - 1.0) + 0.5) * 255.0));
     }
     return table;
 }
@@ -91,6 +95,25 @@ void WindowLookupTable(benchmark::State& state, const std::vector<std::uint16_t>
     }
 }
 
+// The toolkit alone applying the window and rendering the frame into its own buffer: how much of
+// the figure the toolkit's rendering itself takes.
+void WindowToolkitOnly(benchmark::State& state, const BenchFile& file)
+{
+    DcmFileFormat dicom;
+    if (dicom.loadFile(file.path.c_str()).bad()) {
+        state.SkipWithError("the toolkit does not read the file");
+        return;
+    }
+    DicomImage image(&dicom, dicom.getDataset()->getOriginalXfer(), CIF_MayDetachPixelData);
+    const WindowCase windows = CaseFor(file);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Window& window = windows.windows[next++ % 2];
+        image.setWindow(window.center, window.width);
+        benchmark::DoNotOptimize(image.getOutputData(8, 0));
+    }
+}
+
 }  // namespace
 
 void RegisterWindowBenchmarks(const BenchInputs& inputs, RatioTable& table)
@@ -99,9 +122,13 @@ void RegisterWindowBenchmarks(const BenchInputs& inputs, RatioTable& table)
         const BenchFile& file = inputs.Find(key);
         const std::string ours = "window/" + file.key + "/ours";
         const std::string reference = "window/" + file.key + "/lut";
-        benchmark::RegisterBenchmark(ours.c_str(), WindowOurs, file)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(reference.c_str(), WindowLookupTable, inputs.StoredPixels(file.size), file)
-            ->Unit(benchmark::kMicrosecond);
+        ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), WindowOurs, file), benchmark::kMicrosecond);
+        ProcessTimed(
+            benchmark::RegisterBenchmark(reference.c_str(), WindowLookupTable, inputs.StoredPixels(file.size), file),
+            benchmark::kMicrosecond);
+        const std::string toolkit = "window/" + file.key + "/dcmtk";
+        ProcessTimed(benchmark::RegisterBenchmark(toolkit.c_str(), WindowToolkitOnly, file), benchmark::kMicrosecond);
         table.AddTimed("2 window change " + file.label, ours, reference, kWindowTarget);
+        table.AddTimed("2   the toolkit's render alone, same pixels", toolkit, reference, 0.0);
     }
 }
