@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -28,8 +29,22 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+// Share of the screen the main window first takes, as a desktop's default placement gives it.
+constexpr int kScreenSharePercent = 80;
 
 bool isSwitch(const QString& argument) { return argument.startsWith(u'-'); }
+
+void placeOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size = available.size() * kScreenSharePercent / 100;
+    window.setGeometry(QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
+                                                          (available.height() - size.height()) / 2),
+                             size));
+}
 
 QSettings appProfile()
 {
@@ -125,6 +140,7 @@ void CQuenviaApp::createWindows()
     m_doc = std::make_unique<CQuenviaDoc>(layout);
     m_frame = std::make_unique<CMainFrame>();
     m_frame->setWindowIcon(programIcon());
+    placeOnScreen(*m_frame);
     m_frame->router().setApplication(this);
     m_frame->router().setDocument(m_doc.get());
 

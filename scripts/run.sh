@@ -6,9 +6,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" build
 viewer="$root/build/app/quenvia"
 if [ ! -x "$viewer" ]; then
-  echo "Built. The viewer program is not part of this build yet."
-  exit 0
+  echo "error: the build did not produce $viewer" >&2
+  exit 1
 fi
-cp -n "$root/res/Feldrun.cfg" "$root/build/app/" 2>/dev/null || true
+# The viewer runs from its own folder (the print configuration is read from the working folder),
+# so files named relative to the caller's folder are made absolute first.
+files=()
+for file in "$@"; do
+  files+=("$(realpath -m -- "$file")")
+done
+# Example settings and print configuration, unless the folder already has its own.
+for example in Feldrun.cfg Brisvane.ini; do
+  [ -e "$root/build/app/$example" ] || cp "$root/res/$example" "$root/build/app/"
+done
 cd "$root/build/app"
-exec "$viewer" "$@"
+exec "$viewer" "${files[@]}"

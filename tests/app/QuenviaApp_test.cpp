@@ -181,6 +181,17 @@ TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
     EXPECT_EQ(start().mainFrame()->windowTitle(), title);
 }
 
+TEST_F(AppTest, TheShippedExampleSettingsStartTheUsualViewer)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Brisvane.ini"), m_folder.filePath("Brisvane.ini")));
+    start({pydicomFile("CT_small.dcm")});
+    EXPECT_EQ(m_app->mainFrame()->windowTitle(), QStringLiteral("Quenvia 医学影像工作站"));
+    EXPECT_EQ(g_crViewBk, 9736493u);
+    EXPECT_EQ(m_app->document()->GetImageSet().GetRows(), 1);
+    EXPECT_EQ(m_app->document()->GetImageSet().GetColumns(), 1);
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
 TEST_F(AppTest, WithoutATitleKeyTheTitleIsEmpty) { EXPECT_EQ(start().mainFrame()->windowTitle(), QString()); }
 
 TEST_F(AppTest, ALongTitleShowsItsFirst254Characters)
