@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,28 @@ OFString FormatDouble(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%lf", value);
     return OFString(text);
+}
+
+// Swaps row r with row height - 1 - r through one spare row.
+void TurnRowsUpsideDown(unsigned char* rows, long stride, long height)
+{
+    std::vector<unsigned char> spare(static_cast<std::size_t>(stride));
+    for (long top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        unsigned char* upper = rows + top * stride;
+        unsigned char* lower = rows + bottom * stride;
+        std::memcpy(spare.data(), upper, spare.size());
+        std::memcpy(upper, lower, spare.size());
+        std::memcpy(lower, spare.data(), spare.size());
+    }
+}
+
+// Zeroes the bytes past the last pixel of every row, which the toolkit skips.
+void ClearRowPadding(unsigned char* rows, long stride, long rowBytes, long height)
+{
+    if (stride <= rowBytes)
+        return;
+    for (long row = 0; row < height; ++row)
+        std::memset(rows + row * stride + rowBytes, 0, static_cast<std::size_t>(stride - rowBytes));
 }
 
 }  // namespace
@@ -232,20 +256,31 @@ FrameBits CDicomImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
         return nullptr;
     if (nBitsPerPixel != 8 && nBitsPerPixel != 24 && nBitsPerPixel != 32)
         return nullptr;
-    const unsigned long size =
-        static_cast<unsigned long>(DibStride(GetWidth(), nBitsPerPixel)) * static_cast<unsigned long>(GetHeight());
+    const long width = GetWidth();
+    const long height = GetHeight();
+    const long stride = DibStride(width, nBitsPerPixel);
+    const unsigned long size = static_cast<unsigned long>(stride) * static_cast<unsigned long>(height);
     if (size == 0)
         return nullptr;
-    FrameBits bits(new (std::nothrow) unsigned char[size]());  // zeroed row padding
+    FrameBits bits(new (std::nothrow) unsigned char[size]);  // every byte is written below
     if (!bits)
         return nullptr;
-    void* data = bits.get();
     try {
+        if (nBitsPerPixel == 8 && stride == width && IsMonochrome()) {
+            // Grey rows without padding: rendered straight into the block and turned bottom row
+            // first, sparing the toolkit's own frame buffer and its byte-by-byte copy.
+            if (m_pDicomImage->getOutputData(bits.get(), size, 8, nFrame) == 0)
+                return nullptr;
+            TurnRowsUpsideDown(bits.get(), stride, height);
+            return bits;
+        }
+        void* data = bits.get();
         if (m_pDicomImage->createWindowsDIB(data, size, nFrame, nBitsPerPixel, 1) == 0)
             return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    ClearRowPadding(bits.get(), stride, width * nBitsPerPixel / 8, height);
     return bits;
 }
 
