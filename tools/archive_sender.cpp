@@ -65,8 +65,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Announces image files to the workstation."));
     parser.addHelpOption();
-    const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window name of the workstation."),
-                                    QStringLiteral("name"), QStringLiteral("Quenvia"));
+    const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window name of the workstation (its program file name)."),
+                                    QStringLiteral("name"), QStringLiteral("quenvia"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Longest wait in milliseconds."),
                                      QStringLiteral("ms"), QStringLiteral("30000"));
     const QCommandLineOption blockName(QStringLiteral("block"), QStringLiteral("Name of the shared block."),
