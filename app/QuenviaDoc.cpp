@@ -52,6 +52,8 @@ bool CQuenviaDoc::OnOpenDocument(const QString &path)
 
 void CQuenviaDoc::OnFileClose()
 {
+    if (m_view)
+        m_view->CancelAnnotationTools();
     m_imageSet.CloseImage(-1);
     if (m_imageSet.GetCount() > 0) {
         QString caption;

@@ -50,10 +50,14 @@ CQuenviaView::CQuenviaView(CQuenviaDoc *doc, const ViewSettings &settings, QWidg
     registerLayoutCommands();
     registerImageCommands();
     registerCineCommands();
+    registerMouseCommands();
+    registerOutputCommands();
+    attachAnnotationTools();
 }
 
 CQuenviaView::~CQuenviaView()
 {
+    detachAnnotationTools();
     if (m_pDoc->GetActiveView() == this)
         m_pDoc->setView(nullptr);
 }
@@ -76,6 +80,7 @@ void CQuenviaView::setThumbnailBar(CThumbnailBar *bar)
     m_pDoc->setThumbnailBar(bar);
     if (bar)
         connect(bar, &CThumbnailBar::imageSelected, this, [this] {
+            CancelAnnotationTools();
             UpdateWindowLevelBar();
             update();
         });
@@ -115,6 +120,7 @@ void CQuenviaView::paintEvent(QPaintEvent * /*event*/)
     ComposeViewPage(m_backBuffer, imageSet(), size(), devicePixelRatioF(), m_magnifier);
     QPainter painter(this);
     painter.drawImage(0, 0, m_backBuffer);
+    paintAnnotationNet(painter);
 }
 
 QPrinter &CQuenviaView::printer()

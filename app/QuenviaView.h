@@ -3,6 +3,7 @@
 // buffer and copied to the window in one piece; draws the magnifier; prints the report page; runs
 // the layout, navigation, image and cine commands. The mouse handling builds on the state kept here.
 
+#include "annotate/AnnotationTool.h"
 #include "app/ReportPage.h"
 #include "app/ViewPage.h"
 #include "platform/WinTypes.h"
@@ -17,12 +18,14 @@
 #include <functional>
 #include <memory>
 
+class CImageCell;
 class CImageSet;
 class CQuenviaDoc;
 class CThumbnailBar;
 class ProfileSettings;
 class QPrinter;
 class QTimer;
+enum class ReportHandOff;
 
 // What the view reads from the settings when it is made; later changes take effect at the next start.
 struct ViewSettings {
@@ -34,7 +37,7 @@ struct ViewSettings {
     static ViewSettings fromSettings(const ProfileSettings &settings);
 };
 
-class CQuenviaView : public QWidget, public CommandTarget {
+class CQuenviaView : public QWidget, public CommandTarget, public CToolHost {
     Q_OBJECT
 public:
     // Mouse modes.
@@ -144,6 +147,38 @@ public:
     CPoint lastMousePoint() const { return m_magnifier.point; }
     void setLastMousePoint(CPoint point) { m_magnifier.point = point; }
 
+    // Mouse modes and the annotation tools (QuenviaViewMouse.cpp).
+    // Ends whatever an annotation tool is half-way through, on the cell the tools worked on: the
+    // view calls it before a mode, shape, cell or layout change, a close or a delete.
+    void CancelAnnotationTools();
+    // The right button's context menu at a screen point, unless a right drag has just set the window.
+    void OnContextMenu(const QPoint &globalPos);
+    void Repaint() override { update(); }
+    void RepaintRect(const CRect &rect) override;
+    void SetCursor(Qt::CursorShape shape) override { setCursor(shape); }
+    void SetFreehandCursor() override { setCursor(Qt::CrossCursor); }
+    bool AskText(QString &text, QFont &font) override;
+
+    // Save As, the report hand-off, the report texts and the status panes (QuenviaViewOutput.cpp).
+    void OnFileSaveAs();
+    // Renders the current cell into the hand-off file (image path + ".ZARN") and tells the report
+    // program, found by the window title in the settings file. What happened; a file that could not
+    // be written is reported to the user and nothing is sent.
+    ReportHandOff OnPasteToReport();
+    void OnPrintInfo();
+    void OnSystemSettings();
+    void OnWindowPresetEditor();
+    QString imageSizePaneText() const;
+    QString ctValuePaneText() const;
+    // Where the print information, system settings and window-preset commands open their dialogs;
+    // without one they do nothing. The report texts editor answers false on cancel.
+    using ReportTextsEditor = std::function<bool(ReportTexts &texts)>;
+    void setReportTextsEditor(ReportTextsEditor editor) { m_editReportTexts = std::move(editor); }
+    void setSystemSettingsRunner(std::function<void()> runner) { m_runSystemSettings = std::move(runner); }
+    void setWindowPresetEditor(std::function<void()> editor) { m_editWindowPresets = std::move(editor); }
+    // How long the hand-off waits for the report program to handle its message.
+    static constexpr int kReportAnswerTimeoutMs = 5000;
+
 signals:
     // The window/level panel follows these: the ranges of its sliders, then their positions.
     void windowLevelRangeChanged(int levelMin, int levelMax, int widthMin, int widthMax);
@@ -151,8 +186,47 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    using ToolHandler = void (CAnnotationTool::*)(CAnnotationList &, CAnnotationList &, const MouseInput &);
+
+    // QuenviaViewMouse.cpp
+    void attachAnnotationTools();
+    void detachAnnotationTools();
+    void registerMouseCommands();
+    void modeCommand(int id, int mode, const std::function<bool()> &enabled);
+    void shapeCommand(int id, int shape);
+    void setModeAndShape(int mode, int shape);
+    void OnLButtonDown(const QMouseEvent &event);
+    void OnLButtonUp(const QMouseEvent &event);
+    void OnMouseMove(const QMouseEvent &event);
+    void OnLButtonDblClk(const QMouseEvent &event);
+    void OnRButtonDown(const CPoint &point);
+    // Makes the clicked cell current; false when the click ends there.
+    bool selectClickedCell(const QMouseEvent &event);
+    void traceAndHandToTool(const QMouseEvent &event);
+    // Hands one mouse event to the tool of the current shape with the current cell's lists.
+    void handToTool(ToolHandler handler, const QMouseEvent &event, const CFloatPoint *traced = nullptr,
+                    int tracedCount = 0);
+    // False when the adjustment stopped because the width would not stay above 1.
+    bool adjustWindow(const CPoint &point);
+    void startMagnifier(const CPoint &point);
+    void moveMagnifier(const CPoint &point);
+    void endMagnifier();
+    void paintAnnotationNet(QPainter &painter) const;
+    bool toolsInMouseMode() const { return m_nMouseMode == ModeSelect || m_nMouseMode == ModeAnnotate; }
+    CImageCell *currentCell() const;
+
+    // QuenviaViewOutput.cpp
+    void registerOutputCommands();
+
     void registerPaintingCommands();
     void registerLayoutCommands();
     void registerImageCommands();
@@ -189,4 +263,11 @@ private:
     int m_nPlayDirection = 1;
     int m_nCineMode = CineUndecided;
     ReportTexts m_reportTexts;
+
+    // The cell the annotation tools last worked on; only compared with the grid's cells, never
+    // followed unless the grid still lists it.
+    const CImageCell *m_pToolCell = nullptr;
+    ReportTextsEditor m_editReportTexts;
+    std::function<void()> m_runSystemSettings;
+    std::function<void()> m_editWindowPresets;
 };

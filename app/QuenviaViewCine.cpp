@@ -40,6 +40,7 @@ void CQuenviaView::decideCineMode()
 
 void CQuenviaView::OnCinePlay()
 {
+    CancelAnnotationTools();
     m_nMouseMode = ModeCine;
     if (m_nCineMode == CineUndecided) {
         decideCineMode();

@@ -42,11 +42,13 @@ void CQuenviaView::registerLayoutCommands()
 
     const auto imageAndStill = [this](CmdUI &ui) { ui.Enable(hasImage() && notPlaying()); };
     onCommand(Cmd::PagePrevious, [this] {
+        CancelAnnotationTools();
         imageSet().ScrollPages(-1);
         update();
     });
     onUpdate(Cmd::PagePrevious, imageAndStill);
     onCommand(Cmd::PageNext, [this] {
+        CancelAnnotationTools();
         imageSet().ScrollPages(1);
         Redraw(true, true);
     });
@@ -111,6 +113,7 @@ void CQuenviaView::imageCommand(int id, const std::function<bool(CImageSet &)> &
 
 void CQuenviaView::setLayout(int nRows, int nColumns)
 {
+    CancelAnnotationTools();
     imageSet().SetLayout(nRows, nColumns);
     update();
 }
@@ -153,7 +156,10 @@ void CQuenviaView::OnPreviousImage()
 void CQuenviaView::stepImage(int nIndex)
 {
     // No wrap at either end.
-    if (nIndex < 0 || !imageSet().SelectImage(nIndex, false))
+    if (nIndex < 0 || nIndex >= imageSet().GetCount())
+        return;
+    CancelAnnotationTools();
+    if (!imageSet().SelectImage(nIndex, false))
         return;
     UpdateWindowLevelBar();
     Redraw(true, false);
@@ -163,6 +169,7 @@ void CQuenviaView::OnSingleImageToggle()
 {
     if (CAnnotationTool::s_nShape == CAnnotationTool::polygonShape)
         return;
+    CancelAnnotationTools();
     CImageSet &set = imageSet();
     const int rows = set.GetRows();
     const int columns = set.GetColumns();
@@ -184,6 +191,7 @@ void CQuenviaView::OnSingleImageToggle()
 
 void CQuenviaView::OnCloseStudy()
 {
+    CancelAnnotationTools();
     imageSet().CloseAll();
     m_pDoc->SetThumbnailCaption(QString());
     Redraw(false, true);

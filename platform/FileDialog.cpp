@@ -35,6 +35,14 @@ QString chooseFileToSave(const QString& filter, const QString& defaultExtension,
     return fileDialog().choose(request).value(0);
 }
 
+SaveChoice chooseFileToSaveAs(const QString& filter, const QString& defaultExtension, const QString& initialName)
+{
+    SaveChoice choice;
+    choice.path = chooseFileToSave(filter, defaultExtension, initialName);
+    choice.filterIndex = fileDialog().chosenFilter();
+    return choice;
+}
+
 QString qtNameFilter(const QString& windowsFilter)
 {
     const QStringList parts = windowsFilter.split(u'|', Qt::SkipEmptyParts);
@@ -58,6 +66,11 @@ ScriptedFileDialog::~ScriptedFileDialog() { setFileDialog(m_previous); }
 QStringList ScriptedFileDialog::choose(const FileDialogRequest& request)
 {
     requests.push_back(request);
+    m_chosenFilter = 0;
+    if (!chosenFilters.empty()) {
+        m_chosenFilter = chosenFilters.front();
+        chosenFilters.erase(chosenFilters.begin());
+    }
     if (answers.empty())
         return {};
     QStringList answer = answers.front();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <algorithm>
+
 QStringList DesktopFileDialog::choose(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow());
@@ -21,8 +23,10 @@ QStringList DesktopFileDialog::choose(const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
     }
+    m_chosenFilter = 0;
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    m_chosenFilter = std::max(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles();
 }
 

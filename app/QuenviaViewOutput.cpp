@@ -1,0 +1,185 @@
+// What the view hands out: the current image saved as a bitmap or JPEG file, the rendered cell
+// handed to the report program, the texts of the printed report, the settings dialogs it opens and
+// the texts of two status-bar panes.
+#include "app/QuenviaView.h"
+
+#include "image/ImageCell.h"
+#include "image/ImageFile.h"
+#include "image/ImageSet.h"
+#include "platform/FileDialog.h"
+#include "platform/Notifier.h"
+#include "platform/ReportHandOff.h"
+#include "settings/ProfileSettings.h"
+#include "shell/AppGlobals.h"
+#include "shell/CommandIds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+const char kSaveAsFilter[] = "位图文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
+// Entries of the Save As filter.
+constexpr int kBitmapEntry = 0;
+constexpr int kAllFilesEntry = 1;
+constexpr int kSaveAsJpegQuality = 100;
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// `path` with `extension` appended unless it already ends so, compared without regard to case.
+QString withExtension(const QString &path, const QString &extension)
+{
+    return path.right(extension.size()).toLower() == extension ? path : path + extension;
+}
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Writes the cell as drawn into a JPEG file at `path`. The file is made under a name of our own
+// beside it and then renamed over `path`, so a link or someone else's file of that name is
+// replaced, never written through.
+bool writeReportJpeg(CImageCell &cell, const QString &path)
+{
+    const QFileInfo target(path);
+    QTemporaryFile staging(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
+    staging.setAutoRemove(false);
+    if (!staging.open())
+        return false;
+    const QString stagingPath = staging.fileName();
+    staging.close();
+    const bool written = cell.RenderToJpeg(QFile::encodeName(stagingPath).constData()) &&
+                         std::rename(QFile::encodeName(stagingPath).constData(),
+                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (!written)
+        QFile::remove(stagingPath);
+    return written;
+}
+
+} // namespace
+
+void CQuenviaView::registerOutputCommands()
+{
+    const std::pair<int, void (CQuenviaView::*)()> commands[] = {
+        {Cmd::FileSaveAs, &CQuenviaView::OnFileSaveAs},
+        {Cmd::PrintInformation, &CQuenviaView::OnPrintInfo},
+        {Cmd::SystemSettings, &CQuenviaView::OnSystemSettings},
+        {Cmd::WindowPresetEditor, &CQuenviaView::OnWindowPresetEditor}};
+    for (const auto &[id, command] : commands) {
+        onCommand(id, [this, command = command] { (this->*command)(); });
+        onUpdate(id, [](CmdUI &ui) { ui.Enable(); });
+    }
+    onCommand(Cmd::PasteToReport, [this] { OnPasteToReport(); });
+    onUpdate(Cmd::PasteToReport, [](CmdUI &ui) { ui.Enable(); });
+
+    onUpdate(Cmd::PaneCtValue, [this](CmdUI &ui) {
+        ui.Enable();
+        ui.SetText(ctValuePaneText());
+    });
+    onUpdate(Cmd::PaneImageSize, [this](CmdUI &ui) {
+        ui.Enable();
+        ui.SetText(imageSizePaneText());
+    });
+    // The rows and columns pane keeps the text it was made with.
+    onUpdate(Cmd::PaneRowsColumns, [](CmdUI &) {});
+}
+
+void CQuenviaView::OnFileSaveAs()
+{
+    const SaveChoice choice = chooseFileToSaveAs(QString::fromUtf8(kSaveAsFilter));
+    if (choice.path.isEmpty())
+        return;
+    const WaitCursor wait;
+    const bool asBitmap = choice.filterIndex != kAllFilesEntry;
+    const QString path = withExtension(choice.path, asBitmap ? QStringLiteral(".bmp") : QStringLiteral(".jpg"));
+    // A bitmap is written of a DICOM, bitmap or JPEG image, a JPEG file only of an image read from one.
+    const ImageFormat format = ImageFormatForPath(imageSet().GetCurrentPath().c_str());
+    if (!hasImage() || (asBitmap && format == ImageFormat::Seq) || (!asBitmap && format != ImageFormat::Jpeg))
+        return;
+    // The dialog asked about the name typed; the extension added since may name another file.
+    if (path != choice.path && QFileInfo::exists(path) &&
+        ask(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shownPath(path))) != MessageAnswer::Yes)
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    const bool saved =
+        asBitmap ? imageSet().SaveBmp(name.constData()) : imageSet().SaveJpeg(name.constData(), kSaveAsJpegQuality);
+    if (!saved)
+        notifyError(QStringLiteral("图像保存失败：\n%1").arg(shownPath(path)));
+}
+
+ReportHandOff CQuenviaView::OnPasteToReport()
+{
+    CImageCell *cell = currentCell();
+    if (!cell)
+        return ReportHandOff::NoImage;
+    const OFString imagePath = imageSet().GetCurrentPath();
+    // The report program runs in a folder of its own: it is given the full path.
+    const QString path =
+        QFileInfo(QFile::decodeName(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
+        QLatin1String(kReportFileSuffix);
+    if (!writeReportJpeg(*cell, path)) {
+        notifyError(
+            QStringLiteral("贴图文件无法写入：\n%1\n请检查图像所在的文件夹是否可以写入。").arg(shownPath(path)));
+        return ReportHandOff::NoFile;
+    }
+    const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
+    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs);
+}
+
+void CQuenviaView::OnPrintInfo()
+{
+    if (!m_editReportTexts)
+        return;
+    ReportTexts texts = m_reportTexts;
+    if (m_editReportTexts(texts))
+        m_reportTexts = texts;
+}
+
+void CQuenviaView::OnSystemSettings()
+{
+    if (!m_runSystemSettings)
+        return;
+    m_runSystemSettings();
+    update();
+}
+
+void CQuenviaView::OnWindowPresetEditor()
+{
+    if (m_editWindowPresets)
+        m_editWindowPresets();
+}
+
+QString CQuenviaView::imageSizePaneText() const
+{
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+    imageSet().GetImageInfo(&width, &height, &bitCount);
+    int bitmapWidth = 0;
+    int bitmapHeight = 0;
+    float centerX = 0.0f;
+    float centerY = 0.0f;
+    float zoom = 1.0f;
+    imageSet().GetMapping(&bitmapWidth, &bitmapHeight, &centerX, &centerY, &zoom);
+    return QString::asprintf("图像尺寸：%d * %d * %d，放大比例：%5.3f", int(std::uint16_t(width)),
+                             int(std::uint16_t(height)), int(std::uint16_t(bitCount)), double(zoom));
+}
+
+QString CQuenviaView::ctValuePaneText() const
+{
+    return QString::asprintf("CT值：%d", m_nCtValue);
+}
