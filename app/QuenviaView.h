@@ -176,6 +176,8 @@ public:
     void setReportTextsEditor(ReportTextsEditor editor) { m_editReportTexts = std::move(editor); }
     void setSystemSettingsRunner(std::function<void()> runner) { m_runSystemSettings = std::move(runner); }
     void setWindowPresetEditor(std::function<void()> editor) { m_editWindowPresets = std::move(editor); }
+    // The shared block the hand-off writes ("ReportImage"; tests running side by side give their own).
+    void setReportBlockName(const QString &name) { m_reportBlockName = name; }
     // How long the hand-off waits for the report program to handle its message.
     static constexpr int kReportAnswerTimeoutMs = 5000;
 
@@ -270,4 +272,5 @@ private:
     ReportTextsEditor m_editReportTexts;
     std::function<void()> m_runSystemSettings;
     std::function<void()> m_editWindowPresets;
+    QString m_reportBlockName;
 };

@@ -137,7 +137,8 @@ ReportHandOff CQuenviaView::OnPasteToReport()
         return ReportHandOff::NoFile;
     }
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
-    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs);
+    const QString block = m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
+    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
 }
 
 void CQuenviaView::OnPrintInfo()
