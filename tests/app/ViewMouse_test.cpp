@@ -16,6 +16,7 @@
 #include "tests/support/TestData.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -249,6 +250,15 @@ TEST_F(ViewMouseTest, MagnifierFollowsThePointerInsideTheCellWhileTheButtonIsDow
     EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
     EXPECT_NE(view.pagePicture(), magnified);
     EXPECT_EQ(set().GetCurrentIndex(), 0);
+
+    // Another window taking the keyboard mid-drag gives the pointer back.
+    press(middleOf(0));
+    ASSERT_TRUE(view.magnifierOn());
+    QFocusEvent focusGone(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &focusGone);
+    EXPECT_FALSE(view.magnifierOn());
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    release(middleOf(0));
 }
 
 TEST_F(ViewMouseTest, CtValueModeLeavesTheImageAloneAndThePaneReadsZero)
@@ -504,6 +514,34 @@ TEST_F(ViewMouseTest, HalfDrawnPolygonIsDroppedByEscapeLayoutCellChangeAndClose)
         EXPECT_EQ(first->GetSelection().size(), 0u);
         EXPECT_FALSE(CAnnotationTool::IsCaptured());
     }
+}
+
+TEST_F(ViewMouseTest, EscapeEndsAShapeBeingDrawnBeforeTheFrameTakesItForFullScreen)
+{
+    CMainFrame frame;
+    frame.setView(&view, &view);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QApplication::setActiveWindow(&frame);
+    view.setFocus();
+    open({"CT_small.dcm"});
+    compose();
+
+    command(Cmd::DrawPolygon);
+    click(at(20, 20));
+    moveTo(at(60, 20));
+    click(at(60, 20));
+    ASSERT_TRUE(CAnnotationTool::IsCaptured());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(current().GetObjects().size(), 0u);
+    EXPECT_FALSE(frame.isFullScreenMode());
+
+    // With nothing being drawn the key is the frame's again.
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_TRUE(frame.isFullScreenMode());
+    frame.setView(nullptr, nullptr);
+    view.setParent(nullptr);
 }
 
 TEST_F(ViewMouseTest, ClosingTheCellDrawnOnEndsTheDrawingWithoutTouchingIt)
