@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
 #include "shell/AppGlobals.h"
+#include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
 #include "tests/support/TestData.h"
 
@@ -371,6 +372,15 @@ TEST_F(ViewOutputTest, OutputCommandsAreAlwaysEnabledAndThePanesShowTheirTexts)
     doc.GetImageSet().GetMapping(&w, &h, &x, &y, &zoom);
     EXPECT_EQ(state(Cmd::PaneImageSize).text(),
               QString::asprintf("图像尺寸：40 * 30 * 24，放大比例：%5.3f", double(zoom)));
+}
+
+TEST_F(ViewOutputTest, EveryCommandTheCatalogGivesTheViewIsServedByIt)
+{
+    for (const CommandInfo &info : commandCatalog()) {
+        if (info.handledBy == HandledBy::View) {
+            EXPECT_TRUE(view.handlesCommand(info.id)) << info.id;
+        }
+    }
 }
 
 } // namespace
