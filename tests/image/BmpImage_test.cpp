@@ -1,12 +1,11 @@
 #include "image/BmpImage.h"
 
 #include "platform/Notifier.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <climits>
 #include <cstdlib>
@@ -156,24 +155,6 @@ QByteArray buildBmp(const BmpFixture& f)
         b.append(rowBytes(f, f.height < 0 ? s : rows - 1 - s));
     return b;
 }
-
-class TempFiles {
-public:
-    std::string path(const char* name) const
-    {
-        return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString();
-    }
-    std::string write(const char* name, const QByteArray& content) const
-    {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path(name);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The colour the image shows at (x, y) from the top, read from its display rows.
 QRgb shownColour(CBmpImage& image, const FrameBits& bits, int x, int y)

@@ -3,13 +3,13 @@
 #include "image/JpegImage.h"
 
 #include "platform/Notifier.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -20,30 +20,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-class TempFiles {
-public:
-    std::string path(const char* name) const
-    {
-        return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString();
-    }
-    std::string write(const char* name, const QByteArray& content) const
-    {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path(name);
-    }
-    QByteArray read(const std::string& path) const
-    {
-        QFile file(QString::fromStdString(path));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // A smooth test picture (JPEG keeps smooth pictures close to the original).
 QImage picture(int width, int height, QImage::Format format)

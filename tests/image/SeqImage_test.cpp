@@ -1,12 +1,12 @@
 #include "image/SeqImage.h"
 
 #include "platform/Notifier.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <string>
 
@@ -49,24 +49,6 @@ QByteArray seqFile(const SeqFields& f)
             file.append(char(16 * frame + i));
     return file;
 }
-
-class TempFiles {
-public:
-    std::string path(const char* name) const
-    {
-        return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString();
-    }
-    std::string write(const char* name, const QByteArray& content) const
-    {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path(name);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 } // namespace
 
