@@ -145,6 +145,12 @@ struct EncoderRegistration {
 
 }  // namespace
 
+bool WriteCtSlice(const std::string& path, int shift, std::string& error)
+{
+    const ImageHeader ct;
+    return WriteSixteenBit(path, ct, PhantomFrame(ct.size, shift), EXS_LittleEndianExplicit, nullptr, error);
+}
+
 std::uint64_t BenchFile::PixelBytes() const
 {
     return std::uint64_t(size) * std::uint64_t(size) * std::uint64_t(frames) * std::uint64_t(bytesPerSample);

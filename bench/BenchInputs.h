@@ -21,6 +21,10 @@ struct BenchFile {
     std::uint64_t PixelBytes() const;
 };
 
+// Writes one 512 x 512 single-frame uncompressed CT slice of the phantom, its body moved `shift`
+// pixels sideways; false with the reason in `error` when it cannot be written.
+bool WriteCtSlice(const std::string& path, int shift, std::string& error);
+
 class BenchInputs {
 public:
     // Writes every file; false with the reason in `error` when one cannot be written.

@@ -3,6 +3,7 @@
 // one piece onto a window-sized surface, as its paint event copies it to the window.
 #include "app/QuenviaDoc.h"
 #include "app/ViewPage.h"
+#include "bench/BenchInputs.h"
 #include "image/ImageSet.h"
 
 #include <QFile>
@@ -12,50 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmdata/dctk.h>
-
-#include <cmath>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr int kSide = 512;
 constexpr int kImages = 16;
-
-// A 12-bit CT-like slice: a disc of soft tissue with a ring of bone, rescaled to Hounsfield units.
-bool writeSlice(const QString &path, int variant)
-{
-    std::vector<Uint16> pixels(std::size_t(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const double r = std::hypot(x - kSide / 2.0, y - kSide / 2.0);
-            const int value = r < 180 ? 1040 + (x * 7 + y * 3 + variant) % 40 : r < 200 ? 2200 : 24;
-            pixels[std::size_t(y) * kSide + std::size_t(x)] = Uint16(value);
-        }
-    DcmFileFormat file;
-    DcmDataset &data = *file.getDataset();
-    data.putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
-    data.putAndInsertString(DCM_PatientName, "Bench^Page");
-    data.putAndInsertString(DCM_PatientID, "BENCH");
-    data.putAndInsertString(DCM_StudyDate, "20240102");
-    data.putAndInsertString(DCM_Modality, "CT");
-    data.putAndInsertString(DCM_PixelSpacing, "0.7\\0.7");
-    data.putAndInsertString(DCM_WindowCenter, "40");
-    data.putAndInsertString(DCM_WindowWidth, "400");
-    data.putAndInsertString(DCM_RescaleIntercept, "-1024");
-    data.putAndInsertString(DCM_RescaleSlope, "1");
-    data.putAndInsertUint16(DCM_SamplesPerPixel, 1);
-    data.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-    data.putAndInsertUint16(DCM_Rows, kSide);
-    data.putAndInsertUint16(DCM_Columns, kSide);
-    data.putAndInsertUint16(DCM_BitsAllocated, 16);
-    data.putAndInsertUint16(DCM_BitsStored, 12);
-    data.putAndInsertUint16(DCM_HighBit, 11);
-    data.putAndInsertUint16(DCM_PixelRepresentation, 0);
-    data.putAndInsertUint16Array(DCM_PixelData, pixels.data(), unsigned(pixels.size()));
-    return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
-}
 
 void BM_ViewFullPageRepaint(benchmark::State &state)
 {
@@ -63,8 +25,13 @@ void BM_ViewFullPageRepaint(benchmark::State &state)
     CQuenviaDoc doc;
     for (int i = 0; i < kImages; ++i) {
         const QString path = dir.filePath(QStringLiteral("slice%1.dcm").arg(i));
-        if (!writeSlice(path, i) || !doc.OnOpenDocument(path)) {
-            state.SkipWithError("the page's images could not be written or opened");
+        std::string error;
+        if (!WriteCtSlice(QFile::encodeName(path).toStdString(), i, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (!doc.OnOpenDocument(path)) {
+            state.SkipWithError("the page's images could not be opened");
             return;
         }
     }
