@@ -17,6 +17,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +116,7 @@ protected:
     QString textFile(const char* name)
     {
         const QString path = m_folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not an image\n");
+        writeFile(path, "not an image\n");
         return path;
     }
 

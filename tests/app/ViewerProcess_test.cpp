@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
 #include <csignal>
@@ -112,9 +113,7 @@ protected:
     QString textFile(const char* name)
     {
         const QString path = m_folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not an image\n");
+        writeFile(path, "not an image\n");
         return path;
     }
 

@@ -10,6 +10,7 @@
 #include "image/ImageCell.h"
 
 #include "tests/support/DicomFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,7 @@ struct LoadedImage {
 inline LoadedImage loadBmp(const QTemporaryDir& dir, int width, int height)
 {
     const QString path = dir.filePath(QStringLiteral("picture%1x%2.bmp").arg(width).arg(height));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bmp24(width, height));
-    file.close();
+    writeFile(path, bmp24(width, height));
     LoadedImage loaded;
     loaded.image = std::make_unique<CBmpImage>();
     EXPECT_TRUE(loaded.image->Load(QFile::encodeName(path).constData()));

@@ -5,6 +5,7 @@
 #include "image/ImageCell.h"
 
 #include "tests/support/DicomFixtures.h"
+#include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,7 @@ protected:
     std::string file(const char* name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        writeFile(path, bytes);
         return encoded(path);
     }
 

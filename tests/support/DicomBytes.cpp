@@ -1,8 +1,6 @@
 #include "tests/support/DicomBytes.h"
 
-#include <gtest/gtest.h>
-
-#include <QFile>
+#include "tests/support/TempFiles.h"
 
 #include <cstring>
 
@@ -197,8 +195,5 @@ std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_
 
 void WriteBytes(const QString& path, const std::string& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        ADD_FAILURE() << "cannot write " << path.toStdString();
+    writeFile(path, QByteArray::fromStdString(bytes));
 }

@@ -4,6 +4,13 @@
 
 #include <QFile>
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
 std::string TempFiles::path(const char* name) const
 {
     return QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))).toStdString();
@@ -11,10 +18,9 @@ std::string TempFiles::path(const char* name) const
 
 std::string TempFiles::write(const char* name, const QByteArray& content) const
 {
-    QFile file(QString::fromStdString(path(name)));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path(name);
+    const std::string written = path(name);
+    writeFile(QString::fromStdString(written), content);
+    return written;
 }
 
 QByteArray TempFiles::read(const std::string& path) const

@@ -2,9 +2,13 @@
 // A temporary folder for files a test writes and reads back; it goes away with the object.
 
 #include <QByteArray>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <string>
+
+// Writes bytes to path, replacing what was there; fails the current test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
 
 class TempFiles {
 public:
