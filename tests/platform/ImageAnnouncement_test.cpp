@@ -3,6 +3,7 @@
 
 #include "platform/ImageAnnouncement.h"
 #include "platform/SharedBlock.h"
+#include "tests/support/PeerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -104,12 +105,7 @@ protected:
     {
         QProcess peer;
         startSender(peer, arguments);
-        serveUntil([&] { return peer.state() == QProcess::NotRunning; });
-        if (peer.state() != QProcess::NotRunning) {
-            peer.kill();
-            peer.waitForFinished();
-        }
-        return peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
+        return finishServing(peer, kStuckPeerMs);
     }
 
     const QString m_window = uniqueName("Window");

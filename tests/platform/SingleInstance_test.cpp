@@ -3,13 +3,12 @@
 
 #include "platform/SingleInstance.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/PeerProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -32,17 +31,7 @@ protected:
         start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         start.start(peerProgram(), extra + QStringList{m_program});
         EXPECT_TRUE(start.waitForStarted());
-        QEventLoop loop;
-        QObject::connect(&start, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kStuckPeerMs, &loop, &QEventLoop::quit);
-        if (start.state() != QProcess::NotRunning)
-            loop.exec();
-        if (start.state() != QProcess::NotRunning) {
-            ADD_FAILURE() << "the start did not end";
-            start.kill();
-            start.waitForFinished();
-        }
-        return start.exitStatus() == QProcess::NormalExit ? start.exitCode() : -1;
+        return finishServing(start, kStuckPeerMs);
     }
 
     // Starts an instance that stays, and waits until its window listens.
