@@ -19,6 +19,7 @@
 #include "shell/MainFrame.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,12 @@
 #include <QTest>
 
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 QString uniqueProgramName()
 {
-    static int counter = 0;
-    return QStringLiteral("quenvia-apptest-%1-%2").arg(getpid()).arg(++counter);
+    return uniqueName(QStringLiteral("quenvia-apptest"));
 }
 
 QString sizeText(CImageCell* cell)

@@ -4,6 +4,7 @@
 #include "platform/ImageAnnouncement.h"
 #include "platform/SharedBlock.h"
 #include "tests/support/PeerProcess.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, PathListTest, ::testing::ValuesIn(kPathLists),
 
 QString senderProgram() { return QStringLiteral(QUENVIA_BINARY_DIR "/tools/archive_sender"); }
 
-// Names no other test run uses, so runs in parallel keep apart.
-QString uniqueName(const char* kind)
-{
-    static int counter = 0;
-    return QStringLiteral("QuenviaTest%1-%2-%3").arg(QLatin1String(kind)).arg(getpid()).arg(++counter);
-}
-
 class ImageAnnouncementTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -108,8 +102,8 @@ protected:
         return finishServing(peer, kStuckPeerMs);
     }
 
-    const QString m_window = uniqueName("Window");
-    const QString m_block = uniqueName("Block");
+    const QString m_window = uniqueName(QStringLiteral("QuenviaTestWindow"));
+    const QString m_block = uniqueName(QStringLiteral("QuenviaTestBlock"));
     QStringList m_opened;
     WindowMessageServer m_server;
     CImageComingReceiver m_receiver{m_server, [this](const QString& path) { m_opened.append(path); }, m_block};

@@ -2,6 +2,7 @@
 // object it must leave alone. Objects are made with the raw POSIX calls a peer would use.
 
 #include "platform/SharedBlock.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@ namespace {
 
 // Some user other than the one running the tests.
 constexpr uid_t kOtherUser = 65534;
-
-QString uniqueBlockName()
-{
-    static int counter = 0;
-    return QStringLiteral("QuenviaTestBlock-%1-%2").arg(getpid()).arg(++counter);
-}
 
 // Where the C library keeps the object of a shared-memory name.
 QByteArray objectFile(const QString& blockName) { return "/dev/shm" + sharedBlockObjectName(blockName); }
@@ -47,7 +42,7 @@ protected:
         rmdir(objectFile(m_name).constData());
     }
 
-    const QString m_name = uniqueBlockName();
+    const QString m_name = uniqueName(QStringLiteral("QuenviaTestBlock"));
 };
 
 TEST_F(SharedBlockTest, NameIsPerUser)

@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "print/FilmPrintManager.h"
 #include "shell/MainFrame.h"
+#include "tests/support/UniqueName.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmpstat/dviface.h>
@@ -24,7 +25,6 @@
 
 #include <string>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,12 +98,6 @@ TEST_F(FilmPrintingTest, WithoutAConfigurationTheSessionHasNoPrinterAndTheFrameS
 
 TEST(FilmSessionDefaults, NeedAPrintManager) { EXPECT_FALSE(CMainFrame::InitFilmSession(nullptr)); }
 
-QString uniqueName(const char* kind)
-{
-    static int counter = 0;
-    return QStringLiteral("QuenviaFrameTest%1-%2-%3").arg(QLatin1String(kind)).arg(getpid()).arg(++counter);
-}
-
 QString toolProgram(const char* name) { return QStringLiteral(QUENVIA_BINARY_DIR "/tools/") + QLatin1String(name); }
 
 // Runs a peer program to its end while this thread's event loop serves the frame's channel.
@@ -130,8 +124,8 @@ protected:
                                                        m_block, QStringLiteral("--timeout"), QStringLiteral("20000"), text});
     }
 
-    QString m_program = uniqueName("Program");
-    QString m_block = uniqueName("Block");
+    QString m_program = uniqueName(QStringLiteral("QuenviaFrameTestProgram"));
+    QString m_block = uniqueName(QStringLiteral("QuenviaFrameTestBlock"));
     CMainFrame m_frame;
     QStringList m_opened;
 };
