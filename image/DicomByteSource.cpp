@@ -10,6 +10,7 @@
 
 namespace {
 constexpr std::size_t kFileBufferSize = 64 * 1024;
+constexpr std::size_t kFirstFileRead = 4 * 1024;
 constexpr std::size_t kInflateInputSize = 16 * 1024;
 } // namespace
 
@@ -37,7 +38,8 @@ bool MemoryByteSource::Skip(std::uint64_t n)
     return true;
 }
 
-FileByteSource::FileByteSource(const char* path, std::uint64_t start) : m_buffer(kFileBufferSize)
+FileByteSource::FileByteSource(const char* path, std::uint64_t start)
+    : m_buffer(new std::uint8_t[kFileBufferSize]), m_refillSize(kFirstFileRead)
 {
     m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
@@ -64,8 +66,9 @@ bool FileByteSource::Refill()
         return false;
     ssize_t got;
     do {
-        got = ::pread(m_fd, m_buffer.data(), m_buffer.size(), off_t(m_pos));
+        got = ::pread(m_fd, m_buffer.get(), m_refillSize, off_t(m_pos));
     } while (got < 0 && errno == EINTR);
+    m_refillSize = std::min(m_refillSize * 2, kFileBufferSize);
     if (got <= 0) {
         m_size = m_pos;  // a read error ends the data here
         return false;
@@ -82,7 +85,7 @@ std::size_t FileByteSource::Read(std::uint8_t* out, std::size_t n)
         if (m_bufferStart == m_bufferEnd && !Refill())
             break;
         const std::size_t chunk = std::min(n - copied, m_bufferEnd - m_bufferStart);
-        std::memcpy(out + copied, m_buffer.data() + m_bufferStart, chunk);
+        std::memcpy(out + copied, m_buffer.get() + m_bufferStart, chunk);
         m_bufferStart += chunk;
         m_pos += chunk;
         copied += chunk;

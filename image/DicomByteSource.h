@@ -51,7 +51,8 @@ private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;        // file offset of the next byte handed out
-    std::vector<std::uint8_t> m_buffer;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_refillSize;       // grows with each refill: most walks need only the first few kilobytes
     std::size_t m_bufferStart = 0;  // next unread byte in m_buffer
     std::size_t m_bufferEnd = 0;
 };

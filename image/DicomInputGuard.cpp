@@ -2,19 +2,27 @@
 
 #include "image/DicomByteSource.h"
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcistrmz.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
-#include <set>
-#include <tuple>
 #include <vector>
 
 // The walk mirrors how the toolkit's parser decides what is a sequence, and errs towards seeing one
 // where the parser might: every element of undefined length, every SQ, and every implicit-VR or UN
 // value that starts with an item tag. Counting more nesting than the parser builds is safe;
-// counting less is not. Since the walk cannot know which transfer syntax the parser will settle
-// on (meta header, detection, fallback to a bare dataset), it walks each candidate and takes the
-// deepest.
+// counting less is not. The file is walked the way the toolkit's file reader (DcmFileFormat in
+// auto-detect mode) takes it apart: the preamble decides where the meta header starts, the first
+// bytes there decide its encoding, its group length or its group numbers decide where it ends, and
+// the transfer syntax it names decides the dataset's encoding (guessed from the dataset's first
+// bytes when it names none the toolkit knows). Where the named syntax is not plain enough to be sure
+// how the toolkit reads it, every encoding is walked.
 
 namespace {
 
@@ -26,9 +34,18 @@ constexpr std::uint16_t kItemDelimiter = 0xE00D;
 constexpr std::uint16_t kSequenceDelimiter = 0xE0DD;
 constexpr std::uint16_t kMetaGroup = 0x0002;
 constexpr std::size_t kPreambleSize = 128;
-constexpr char kDeflatedUid[] = "1.2.840.10008.1.2.1.99";
 
-enum class Encoding { ExplicitLittle, ImplicitLittle, ExplicitBig };
+enum class Encoding { ExplicitLittle, ImplicitLittle, ExplicitBig, ImplicitBig };
+
+bool IsBigEndian(Encoding e)
+{
+    return e == Encoding::ExplicitBig || e == Encoding::ImplicitBig;
+}
+
+bool IsImplicit(Encoding e)
+{
+    return e == Encoding::ImplicitLittle || e == Encoding::ImplicitBig;
+}
 
 enum class ValueKind { Short, Long, Sequence, Unknown };
 
@@ -56,12 +73,12 @@ ValueKind ClassifyVr(const std::uint8_t vr[2])
 
 std::uint16_t Read16(const std::uint8_t* p, Encoding e)
 {
-    return e == Encoding::ExplicitBig ? std::uint16_t(p[0] << 8 | p[1]) : std::uint16_t(p[1] << 8 | p[0]);
+    return IsBigEndian(e) ? std::uint16_t(p[0] << 8 | p[1]) : std::uint16_t(p[1] << 8 | p[0]);
 }
 
 std::uint32_t Read32(const std::uint8_t* p, Encoding e)
 {
-    if (e == Encoding::ExplicitBig)
+    if (IsBigEndian(e))
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
 }
@@ -72,21 +89,49 @@ struct Frame {
     Encoding encoding;
 };
 
-// What one walk found. Only the meta walk fills the last three.
+// What the meta header names as the dataset's transfer syntax. Unclear: a value, or a meta header,
+// the toolkit might read otherwise than the walk (nested items, two values, padding it rewrites).
+struct TransferSyntaxClaim {
+    enum Kind { None, Named, Unclear } kind = None;
+    std::string uid;
+};
+
+// What one walk found. Only the meta header walk fills the last three.
 struct WalkResult {
     bool withinLimits = true;
     std::string reason;
-    std::uint64_t metaEnd = 0;          // offset of the first top-level element outside group 0002
-    std::uint64_t groupLengthEnd = 0;   // end of the meta header per (0002,0000); 0 when absent
-    std::string transferSyntax;         // (0002,0010), trailing padding removed
+    bool datasetFollows = false;    // the meta header ended before the data did
+    std::uint64_t datasetStart = 0;  // where the toolkit goes on with the dataset
+    TransferSyntaxClaim transferSyntax;
 };
+
+enum class WalkMode { Dataset, MetaHeader };
+
+// Whether a top-level tag belongs to the meta header by the toolkit's test: group 0002 in either
+// byte order.
+bool IsMetaGroupTag(const std::uint8_t tag[2])
+{
+    return (tag[0] == 0x02 && tag[1] == 0x00) || (tag[0] == 0x00 && tag[1] == 0x02);
+}
+
+// The UID the toolkit compares a transfer syntax value by: white space removed when it corrects
+// input (its default), cut at the first NUL. Empty when the value holds anything but digits and dots.
+std::string PlainUid(std::string value)
+{
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    if (dcmEnableAutomaticInputDataCorrection.get())
+        value.erase(std::remove_if(value.begin(), value.end(), space), value.end());
+    value = value.substr(0, value.find('\0'));
+    const auto uidCharacter = [](char c) { return c == '.' || (c >= '0' && c <= '9'); };
+    return std::all_of(value.begin(), value.end(), uidCharacter) ? value : std::string();
+}
 
 class NestingWalk {
 public:
     // streamed: the toolkit reads the data as a stream (deflated) and allocates each value at its
     // stated length before it finds out whether the data holds that much.
-    NestingWalk(ByteSource& source, Encoding encoding, bool metaOnly, bool streamed = false)
-        : m_source(source), m_metaOnly(metaOnly), m_streamed(streamed), m_stack{{Frame::Item, kOpenEnd, encoding}}
+    NestingWalk(ByteSource& source, Encoding encoding, WalkMode mode, bool streamed = false)
+        : m_source(source), m_mode(mode), m_streamed(streamed), m_stack{{Frame::Item, kOpenEnd, encoding}}
     {
     }
 
@@ -94,6 +139,8 @@ public:
     {
         while (m_result.withinLimits && Step()) {
         }
+        if (m_mode == WalkMode::MetaHeader)
+            m_result.transferSyntax = Claim();
         return m_result;
     }
 
@@ -103,21 +150,41 @@ private:
     {
         CloseFinishedFrames();
         const std::uint64_t start = m_source.Position();
+        const bool metaTopLevel = m_mode == WalkMode::MetaHeader && m_stack.size() == 1;
+        // The toolkit reads the meta header up to its group length, or without one while group 0002 goes on.
+        if (metaTopLevel && m_metaLengthDefined && start >= m_metaEnd)
+            return EndMetaHeader(start);
         std::uint8_t tag[4];
         if (m_source.Read(tag, 4) != 4)
             return false;
+        if (metaTopLevel && m_metaElements > 0 && !m_metaLengthDefined && !IsMetaGroupTag(tag))
+            return EndMetaHeader(start);
+        if (metaTopLevel)
+            ++m_metaElements;
+        if (++m_elements > kMaxDicomElements)
+            return Fail("more than " + std::to_string(kMaxDicomElements) + " elements");
         const Encoding encoding = m_stack.back().encoding;
         const std::uint16_t group = Read16(tag, encoding);
         const std::uint16_t element = Read16(tag + 2, encoding);
-        if (m_metaOnly && m_stack.size() == 1 && group != kMetaGroup) {
-            m_result.metaEnd = start;
-            return false;
-        }
-        if (++m_elements > kMaxDicomElements)
-            return Fail("more than " + std::to_string(kMaxDicomElements) + " elements");
         if (group == kItemGroup)
             return ItemOrDelimiter(element);
         return DataElement(group, element);
+    }
+
+    bool EndMetaHeader(std::uint64_t start)
+    {
+        m_result.datasetFollows = true;
+        m_result.datasetStart = start;
+        return false;
+    }
+
+    TransferSyntaxClaim Claim() const
+    {
+        if (m_metaNested || m_transferSyntaxValues > 1 || (m_transferSyntaxValues == 1 && m_transferSyntax.empty()))
+            return {TransferSyntaxClaim::Unclear, {}};
+        if (m_transferSyntaxValues == 0)
+            return {};
+        return {TransferSyntaxClaim::Named, m_transferSyntax};
     }
 
     void CloseFinishedFrames()
@@ -156,7 +223,7 @@ private:
         const Encoding encoding = m_stack.back().encoding;
         ValueKind kind = ValueKind::Long;  // implicit VR: 4-byte length, type from the dictionary
         std::uint32_t length;
-        if (encoding == Encoding::ImplicitLittle) {
+        if (IsImplicit(encoding)) {
             if (!ReadLength32(length))
                 return false;
         } else {
@@ -173,12 +240,15 @@ private:
                 return false;
             }
         }
-        const bool metaValueOfInterest = element == 0x0000 || element == 0x0010;
-        if (m_metaOnly && m_stack.size() == 1 && group == kMetaGroup && metaValueOfInterest &&
-            length != kUndefinedLength && kind != ValueKind::Sequence)
-            return MetaValue(element, length);
+        if (m_mode == WalkMode::MetaHeader && m_stack.size() == 1 && group == kMetaGroup &&
+            length != kUndefinedLength && kind != ValueKind::Sequence) {
+            if (element == 0x0000 && m_metaElements == 1)
+                return GroupLength(length);
+            if (element == 0x0010)
+                return TransferSyntaxValue(length);
+        }
 
-        const bool implicitOrUnknown = encoding == Encoding::ImplicitLittle || kind == ValueKind::Unknown;
+        const bool implicitOrUnknown = IsImplicit(encoding) || kind == ValueKind::Unknown;
         // UN content is implicit little endian whatever the file's encoding.
         const Encoding contentEncoding = kind == ValueKind::Unknown ? Encoding::ImplicitLittle : encoding;
         if (length == kUndefinedLength) {
@@ -206,26 +276,30 @@ private:
         return NoteDepth() && Push(Frame::Item, Read32(head + 4, contentEncoding), contentEncoding);
     }
 
-    bool MetaValue(std::uint16_t element, std::uint32_t length)
+    // The first element of the meta header, when it is (0002,0000): the meta header ends that many
+    // bytes after it, read in the meta header's own encoding.
+    bool GroupLength(std::uint32_t length)
     {
-        if (element == 0x0000 && length == 4) {
-            std::uint8_t bytes[4];
-            if (m_source.Read(bytes, 4) != 4)
-                return false;
-            m_result.groupLengthEnd = m_source.Position() + Read32(bytes, Encoding::ExplicitLittle);
-            return true;
-        }
-        if (element == 0x0010 && length <= 64) {
-            char uid[64];
-            if (m_source.Read(reinterpret_cast<std::uint8_t*>(uid), length) != length)
-                return false;
-            std::string text(uid, length);
-            while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
-                text.pop_back();
-            m_result.transferSyntax = text;
-            return true;
-        }
-        return m_source.Skip(length);
+        if (length < 4 || dcmIgnoreFileMetaInformationGroupLength.get())
+            return SkipValue(length);
+        std::uint8_t bytes[4];
+        if (m_source.Read(bytes, 4) != 4)
+            return false;
+        m_metaEnd = m_source.Position() - 4 + length + Read32(bytes, m_stack.back().encoding);
+        m_metaLengthDefined = true;
+        return SkipValue(length - 4);
+    }
+
+    bool TransferSyntaxValue(std::uint32_t length)
+    {
+        ++m_transferSyntaxValues;
+        if (length > 64)
+            return SkipValue(length);
+        char uid[64];
+        if (m_source.Read(reinterpret_cast<std::uint8_t*>(uid), length) != length)
+            return false;
+        m_transferSyntax = PlainUid(std::string(uid, length));
+        return true;
     }
 
     // False at the end of the data; in streamed data a value cut off there is refused, since the
@@ -252,6 +326,7 @@ private:
     {
         const std::uint64_t end = length == kUndefinedLength ? kOpenEnd : m_source.Position() + length;
         m_stack.push_back({kind, end, encoding});
+        m_metaNested = m_metaNested || m_mode == WalkMode::MetaHeader;
         return kind != Frame::Sequence || NoteDepth();
     }
 
@@ -277,12 +352,19 @@ private:
     }
 
     ByteSource& m_source;
-    bool m_metaOnly;
+    WalkMode m_mode;
     bool m_streamed;
     std::vector<Frame> m_stack;
     int m_depth = 0;
     std::uint64_t m_elements = 0;
     WalkResult m_result;
+    // The meta header walk only.
+    std::uint64_t m_metaElements = 0;  // top-level elements read
+    bool m_metaLengthDefined = false;
+    std::uint64_t m_metaEnd = 0;
+    bool m_metaNested = false;
+    int m_transferSyntaxValues = 0;
+    std::string m_transferSyntax;
 };
 
 using SourceOpener = std::function<std::unique_ptr<ByteSource>(std::uint64_t start)>;
@@ -301,47 +383,101 @@ bool HasPreamble(const SourceOpener& open)
     return source->Read(head, sizeof head) == sizeof head && std::memcmp(head + kPreambleSize, "DICM", 4) == 0;
 }
 
-// Walks every reading the toolkit may make of the input; false with a reason when one of them
-// crosses a limit.
-bool CheckAllReadings(const SourceOpener& open, std::string* reason)
+bool StartsWithMetaGroup(const SourceOpener& open, std::uint64_t start)
 {
-    std::vector<std::uint64_t> metaStarts{0};
-    if (HasPreamble(open))
-        metaStarts.push_back(kPreambleSize + 4);
+    std::uint8_t tag[2];
+    return open(start)->Read(tag, 2) == 2 && IsMetaGroupTag(tag);
+}
 
-    std::set<std::tuple<std::uint64_t, bool>> datasetStarts;  // offset, deflated
-    for (std::uint64_t metaStart : metaStarts) {
-        for (Encoding metaEncoding : {Encoding::ExplicitLittle, Encoding::ImplicitLittle}) {
-            auto source = open(metaStart);
-            const WalkResult meta = NestingWalk(*source, metaEncoding, true).Run();
-            if (!meta.withinLimits)
-                return Refuse(reason, "meta header: " + meta.reason);
-            const bool deflated = meta.transferSyntax == kDeflatedUid;
-            datasetStarts.insert({meta.metaEnd ? meta.metaEnd : metaStart, deflated});
-            if (meta.groupLengthEnd > metaStart)
-                datasetStarts.insert({meta.groupLengthEnd, deflated});
-        }
+// The toolkit's own guess of a stream's encoding from its first six bytes, as it makes it for the
+// meta header and for a dataset whose transfer syntax no meta header names.
+class EncodingGuess : private DcmItem {
+public:
+    static E_TransferSyntax At(const SourceOpener& open, std::uint64_t start)
+    {
+        std::uint8_t head[6];
+        if (open(start)->Read(head, sizeof head) != sizeof head)
+            return EXS_LittleEndianExplicit;  // the toolkit's answer for fewer bytes
+        DcmInputBufferStream stream;
+        stream.setBuffer(head, sizeof head);
+        stream.setEos();
+        return EncodingGuess().checkTransferSyntax(stream);
     }
+};
 
-    for (const auto& [start, deflated] : datasetStarts) {
-        if (deflated) {
-            for (bool zlibHeader : {false, true}) {
-                InflatingByteSource source(open(start), zlibHeader, kMaxInflatedDicomBytes);
-                const WalkResult walk = NestingWalk(source, Encoding::ExplicitLittle, false, true).Run();
-                if (source.Overflowed())
-                    return Refuse(reason, "deflated dataset inflates past " +
-                                              std::to_string(kMaxInflatedDicomBytes >> 20) + " MiB");
-                if (!walk.withinLimits)
-                    return Refuse(reason, "deflated dataset: " + walk.reason);
-            }
-        }
-        for (Encoding encoding : {Encoding::ExplicitLittle, Encoding::ImplicitLittle, Encoding::ExplicitBig}) {
-            auto source = open(start);
-            const WalkResult walk = NestingWalk(*source, encoding, false).Run();
-            if (!walk.withinLimits)
-                return Refuse(reason, walk.reason);
-        }
+Encoding EncodingOf(const DcmXfer& xfer)
+{
+    if (xfer.isExplicitVR())
+        return xfer.isBigEndian() ? Encoding::ExplicitBig : Encoding::ExplicitLittle;
+    return xfer.isBigEndian() ? Encoding::ImplicitBig : Encoding::ImplicitLittle;
+}
+
+// The transfer syntaxes whose dataset the toolkit reads by its own guess when asked to detect one.
+bool IsPlainTransferSyntax(E_TransferSyntax xfer)
+{
+    return xfer == EXS_LittleEndianImplicit || xfer == EXS_LittleEndianExplicit || xfer == EXS_BigEndianExplicit ||
+           xfer == EXS_BigEndianImplicit;
+}
+
+struct DatasetReading {
+    Encoding encoding;
+    bool deflated;
+};
+
+// How the toolkit reads the dataset that starts at `start` under what the meta header named; every
+// reading when that is unclear.
+std::vector<DatasetReading> DatasetReadings(const TransferSyntaxClaim& claim, const SourceOpener& open,
+                                            std::uint64_t start)
+{
+    if (claim.kind == TransferSyntaxClaim::Unclear)
+        return {{Encoding::ExplicitLittle, false}, {Encoding::ImplicitLittle, false}, {Encoding::ExplicitBig, false},
+                {Encoding::ImplicitBig, false},    {Encoding::ExplicitLittle, true}};
+    E_TransferSyntax xfer = EXS_Unknown;
+    if (claim.kind == TransferSyntaxClaim::Named)
+        xfer = DcmXfer(claim.uid.c_str()).getXfer();
+    if (xfer == EXS_Unknown || (dcmAutoDetectDatasetXfer.get() && IsPlainTransferSyntax(xfer)))
+        xfer = EncodingGuess::At(open, start);
+    const DcmXfer named(xfer);
+    return {{EncodingOf(named), named.getStreamCompression() != ESC_none}};
+}
+
+bool WalkDataset(const SourceOpener& open, std::uint64_t start, const DatasetReading& reading, std::string* reason)
+{
+    if (!reading.deflated) {
+        auto source = open(start);
+        const WalkResult walk = NestingWalk(*source, reading.encoding, WalkMode::Dataset).Run();
+        return walk.withinLimits || Refuse(reason, walk.reason);
     }
+    InflatingByteSource source(open(start), dcmZlibExpectRFC1950Encoding.get(), kMaxInflatedDicomBytes);
+    const WalkResult walk = NestingWalk(source, reading.encoding, WalkMode::Dataset, true).Run();
+    if (source.Overflowed())
+        return Refuse(reason,
+                      "deflated dataset inflates past " + std::to_string(kMaxInflatedDicomBytes >> 20) + " MiB");
+    return walk.withinLimits || Refuse(reason, "deflated dataset: " + walk.reason);
+}
+
+// Walks the input the way the toolkit's file reader will read it; false with a reason when that
+// reading crosses a limit.
+bool CheckToolkitReading(const SourceOpener& open, std::string* reason)
+{
+    // A preamble moves the meta header (and, without one, the dataset) behind it.
+    const std::uint64_t metaStart = HasPreamble(open) ? kPreambleSize + 4 : 0;
+    std::uint64_t datasetStart = metaStart;
+    TransferSyntaxClaim claim;
+    if (StartsWithMetaGroup(open, metaStart)) {
+        auto source = open(metaStart);
+        const Encoding metaEncoding = EncodingOf(DcmXfer(EncodingGuess::At(open, metaStart)));
+        const WalkResult meta = NestingWalk(*source, metaEncoding, WalkMode::MetaHeader).Run();
+        if (!meta.withinLimits)
+            return Refuse(reason, "meta header: " + meta.reason);
+        if (!meta.datasetFollows)
+            return true;  // the data ends inside the meta header: no dataset is read
+        datasetStart = meta.datasetStart;
+        claim = meta.transferSyntax;
+    }
+    for (const DatasetReading& reading : DatasetReadings(claim, open, datasetStart))
+        if (!WalkDataset(open, datasetStart, reading, reason))
+            return false;
     return true;
 }
 
@@ -352,15 +488,15 @@ bool CheckDicomNesting(const char* path, std::string* reason)
     if (!path || !FileByteSource(path, 0).IsOpen())
         return Refuse(reason, "cannot open the file");
     const std::string file(path);
-    return CheckAllReadings([&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file.c_str(), start); },
-                            reason);
+    return CheckToolkitReading(
+        [&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file.c_str(), start); }, reason);
 }
 
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason)
 {
     if (!data && size > 0)
         return Refuse(reason, "no data");
-    return CheckAllReadings([data, size](std::uint64_t start) {
+    return CheckToolkitReading([data, size](std::uint64_t start) {
         return std::make_unique<MemoryByteSource>(data, size, std::size_t(std::min<std::uint64_t>(start, size)));
     }, reason);
 }

@@ -18,11 +18,13 @@ constexpr std::uint64_t kMaxDicomElements = 4'000'000;
 // A deflated dataset that inflates past this many bytes is refused.
 constexpr std::uint64_t kMaxInflatedDicomBytes = 256ull << 20;
 
-// Walks the file's element structure without recursion and without loading values, under every
-// layout and encoding the toolkit may pick for it (preamble and meta header or bare dataset;
-// explicit or implicit little endian, explicit big endian, deflated). False when the file cannot
-// be opened, nests sequences deeper than kMaxDicomSequenceDepth, holds more than kMaxDicomElements
-// elements or inflates past kMaxInflatedDicomBytes. On false, reason (may be nullptr) says why.
+// Walks the file's element structure without recursion and without loading values, as the
+// toolkit's file reader will take it apart: preamble and meta header or bare dataset, then the
+// dataset in the transfer syntax the meta header names or, where it names none, in the encoding the
+// toolkit guesses (every encoding where the named syntax is unclear). Values of defined length,
+// pixel data included, are stepped over unread. False when the file cannot be opened, nests
+// sequences deeper than kMaxDicomSequenceDepth, holds more than kMaxDicomElements elements or
+// inflates past kMaxInflatedDicomBytes. On false, reason (may be nullptr) says why.
 bool CheckDicomNesting(const char* path, std::string* reason);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);

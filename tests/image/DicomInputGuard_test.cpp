@@ -16,12 +16,16 @@
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcstack.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <zlib.h>
 
+#include <functional>
+
 namespace {
 
+constexpr char kImplicitLittle[] = "1.2.840.10008.1.2";
 constexpr char kExplicitLittle[] = "1.2.840.10008.1.2.1";
 constexpr char kExplicitBig[] = "1.2.840.10008.1.2.2";
 constexpr char kDeflated[] = "1.2.840.10008.1.2.1.99";
@@ -95,8 +99,97 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"ExplicitBigDefined", DicomEncoding::ExplicitBig, true, true},
                       NestingCase{"ImplicitBareUndefined", DicomEncoding::ImplicitLittle, false, false},
                       NestingCase{"ImplicitBareDefined", DicomEncoding::ImplicitLittle, true, false},
+                      NestingCase{"ImplicitBigBareUndefined", DicomEncoding::ImplicitBig, false, false},
+                      NestingCase{"ImplicitBigBareDefined", DicomEncoding::ImplicitBig, true, false},
                       NestingCase{"ExplicitBareUndefined", DicomEncoding::ExplicitLittle, false, false}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+
+// Preamble, "DICM" and a meta header written in `encoding` (a little endian one) naming the transfer
+// syntax as the bytes given; its group length counts `beyond` bytes past the meta header's end.
+std::string MetaHeader(DicomEncoding encoding, const std::string& transferSyntax, std::uint32_t beyond = 0)
+{
+    DicomBytes meta(encoding);
+    meta.Element(0x0002, 0x0001, "OB", std::string("\0\1", 2))
+        .Element(0x0002, 0x0002, "UI", "1.2.840.10008.5.1.4.1.1.7")
+        .Element(0x0002, 0x0003, "UI", "1.2.3.4.5.6.7.8")
+        .Element(0x0002, 0x0010, "UI", transferSyntax);
+    const std::uint32_t n = std::uint32_t(meta.Bytes().size()) + beyond;
+    DicomBytes groupLength(encoding);
+    groupLength.Element(0x0002, 0x0000, "UL", std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)});
+    return std::string(128, '\0') + "DICM" + groupLength.Bytes() + meta.Bytes();
+}
+
+std::string ImplicitImageWith(const std::string& nested)
+{
+    return ImageHeader(DicomEncoding::ImplicitLittle, 4, 4) + nested;
+}
+
+// Files the toolkit reads in an encoding other than the plain one of their meta header: the guard
+// must walk the reading the toolkit makes.
+struct ToolkitReadingCase {
+    const char* name;
+    std::function<std::string(int depth)> file;  // sequences nested depth deep in the reading
+    E_TransferSyntax datasetXfer;                // the toolkit's reading of the dataset
+};
+
+class ToolkitReading : public ::testing::TestWithParam<ToolkitReadingCase> {};
+
+TEST_P(ToolkitReading, NestingTheToolkitBuildsIsRefused)
+{
+    const ToolkitReadingCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reading.dcm");
+    WriteBytes(path, c.file(3));
+    DcmFileFormat file;
+    ASSERT_TRUE(file.loadFile(QFile::encodeName(path).constData()).good());
+    EXPECT_EQ(file.getDataset()->getOriginalXfer(), c.datasetXfer);
+    DcmStack found;
+    EXPECT_TRUE(file.search(DCM_ContentSequence, found).good()) << "the toolkit builds the sequences";
+
+    std::string reason;
+    EXPECT_FALSE(NestingAccepted(c.file(kStackBreakingDepth), &reason));
+    EXPECT_NE(reason.find("nested"), std::string::npos) << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolkitReading,
+    ::testing::Values(
+        ToolkitReadingCase{"BareImplicitBigEndian",
+                           [](int depth) {
+                               return ImageHeader(DicomEncoding::ImplicitBig, 4, 4) +
+                                      NestedSequences(DicomEncoding::ImplicitBig, depth, false);
+                           },
+                           EXS_BigEndianImplicit},
+        ToolkitReadingCase{"MetaHeaderInImplicitVr",
+                           [](int depth) {
+                               return MetaHeader(DicomEncoding::ImplicitLittle, kImplicitLittle) +
+                                      ImplicitImageWith(NestedSequences(DicomEncoding::ImplicitLittle, depth, false));
+                           },
+                           EXS_LittleEndianImplicit},
+        // The toolkit also takes a transfer syntax by its own name for it.
+        ToolkitReadingCase{"TransferSyntaxByName",
+                           [](int depth) {
+                               return MetaHeader(DicomEncoding::ExplicitLittle, "Little Endian Implicit") +
+                                      ImplicitImageWith(NestedSequences(DicomEncoding::ImplicitLittle, depth, false));
+                           },
+                           EXS_LittleEndianImplicit},
+        // It removes white space from UIDs before it compares them.
+        ToolkitReadingCase{"TransferSyntaxWithSpaces",
+                           [](int depth) {
+                               return MetaHeader(DicomEncoding::ExplicitLittle, " 1.2.840.10008.1.2 ") +
+                                      ImplicitImageWith(NestedSequences(DicomEncoding::ImplicitLittle, depth, false));
+                           },
+                           EXS_LittleEndianImplicit},
+        // Elements inside the group length are read with the meta header, in its encoding.
+        ToolkitReadingCase{"GroupLengthReachesIntoTheDataset",
+                           [](int depth) {
+                               const std::string nested = NestedSequences(DicomEncoding::ExplicitLittle, depth, false);
+                               return MetaHeader(DicomEncoding::ExplicitLittle, kImplicitLittle,
+                                                 std::uint32_t(nested.size())) +
+                                      nested + ImplicitImageWith("");
+                           },
+                           EXS_LittleEndianImplicit}),
+    [](const ::testing::TestParamInfo<ToolkitReadingCase>& info) { return std::string(info.param.name); });
 
 TEST(DicomNesting, HazardFileOnDiskIsRefused)
 {

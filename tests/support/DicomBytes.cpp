@@ -17,9 +17,14 @@ bool HasLongLength(const char* vr)
 }
 } // namespace
 
+bool DicomBytes::BigEndian() const
+{
+    return m_encoding == DicomEncoding::ExplicitBig || m_encoding == DicomEncoding::ImplicitBig;
+}
+
 void DicomBytes::U16(std::uint16_t v)
 {
-    if (m_encoding == DicomEncoding::ExplicitBig) {
+    if (BigEndian()) {
         m_bytes += char(v >> 8);
         m_bytes += char(v & 0xFF);
     } else {
@@ -30,7 +35,7 @@ void DicomBytes::U16(std::uint16_t v)
 
 void DicomBytes::U32(std::uint32_t v)
 {
-    if (m_encoding == DicomEncoding::ExplicitBig) {
+    if (BigEndian()) {
         U16(std::uint16_t(v >> 16));
         U16(std::uint16_t(v & 0xFFFF));
     } else {
@@ -49,7 +54,7 @@ DicomBytes& DicomBytes::ElementWithLength(std::uint16_t group, std::uint16_t ele
                                           std::uint32_t length, const std::string& value)
 {
     Tag(group, element);
-    if (m_encoding == DicomEncoding::ImplicitLittle) {
+    if (m_encoding == DicomEncoding::ImplicitLittle || m_encoding == DicomEncoding::ImplicitBig) {
         U32(length);
     } else {
         m_bytes.append(vr, 2);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-enum class DicomEncoding { ExplicitLittle, ImplicitLittle, ExplicitBig };
+enum class DicomEncoding { ExplicitLittle, ImplicitLittle, ExplicitBig, ImplicitBig };
 
 // An element stream in one encoding. Sequences and items opened without a length are closed with
 // delimiters.
@@ -35,6 +35,7 @@ public:
     const std::string& Bytes() const { return m_bytes; }
 
 private:
+    bool BigEndian() const;
     void Tag(std::uint16_t group, std::uint16_t element);
     void U16(std::uint16_t v);
     void U32(std::uint32_t v);
