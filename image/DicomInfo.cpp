@@ -33,6 +33,25 @@ std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
     return fileFormat;
 }
 
+// Every top-level element of the dataset but Pixel Data, values not yet read included (they are
+// read from the file when asked for); nullptr when memory runs out.
+std::unique_ptr<DcmDataset> CopyWithoutPixelData(DcmDataset& dataset)
+{
+    try {
+        auto copy = std::make_unique<DcmDataset>();
+        for (unsigned long i = 0; i < dataset.card(); ++i) {
+            DcmElement* element = dataset.getElement(i);
+            if (element->getTag() == DCM_PixelData)
+                continue;
+            if (copy->insert(static_cast<DcmElement*>(element->clone())).bad())
+                return nullptr;
+        }
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 bool IsValidUtf8(const OFString& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -101,30 +120,38 @@ bool CDicomInfo::Load(const char* pszPath)
 {
     if (!pszPath)
         return false;
-    std::unique_ptr<DcmFileFormat> fileFormat = ReadDicomFile(pszPath);
-    if (!fileFormat)
+    const std::unique_ptr<DcmFileFormat> fileFormat = ReadDicomFile(pszPath);
+    return fileFormat && Load(*fileFormat->getDataset(), pszPath);
+}
+
+bool CDicomInfo::Load(DcmDataset& dataset, const char* pszPath)
+{
+    if (!pszPath)
         return false;
-    const OFString source = SourceCharset(*fileFormat->getDataset());
-    if (!source.empty() && !ConvertWholeDataset(*fileFormat->getDataset(), source)) {
+    std::unique_ptr<DcmDataset> header = CopyWithoutPixelData(dataset);
+    if (!header)
+        return false;
+    const OFString source = SourceCharset(*header);
+    if (!source.empty() && !ConvertWholeDataset(*header, source)) {
         // One bad value must not cost the others: start again from the stored values.
-        fileFormat = ReadDicomFile(pszPath);
-        if (!fileFormat)
+        header = CopyWithoutPixelData(dataset);
+        if (!header)
             return false;
-        ConvertEachValue(*fileFormat->getDataset(), source);
+        ConvertEachValue(*header, source);
     }
-    m_eTransferSyntax = fileFormat->getDataset()->getOriginalXfer();
-    m_pFileFormat = std::move(fileFormat);
+    m_eTransferSyntax = dataset.getOriginalXfer();
+    m_pDataset = std::move(header);
     m_strPath = pszPath;
     return true;
 }
 
 bool CDicomInfo::GetString(unsigned long nTag, QString& strValue, unsigned long nPos)
 {
-    if (!m_pFileFormat)
+    if (!m_pDataset)
         return false;
     const DcmTagKey tag(Uint16((nTag >> 16) & 0xFFFF), Uint16(nTag & 0xFFFF));
     OFString value;
-    if (m_pFileFormat->getDataset()->findAndGetOFString(tag, value, nPos, OFFalse).bad())
+    if (m_pDataset->findAndGetOFString(tag, value, nPos, OFFalse).bad())
         return false;
     strValue = QString::fromUtf8(value.c_str(), qsizetype(value.length()));
     return true;

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class DcmFileFormat;
+class DcmDataset;
 
 class CDicomInfo {
 public:
@@ -22,6 +22,9 @@ public:
 
     // Reads a Part 10 file or a bare dataset; false, keeping the previous copy, when neither reads.
     bool Load(const char* pszPath);
+    // Takes the attributes of a dataset already read from pszPath (left unchanged): every top-level
+    // element but Pixel Data is copied, so the file is neither read nor parsed again.
+    bool Load(DcmDataset& dataset, const char* pszPath);
 
     // Value nPos of the element nTag (group * 65536 + element) of the top-level dataset; false,
     // leaving strValue alone, when it is missing or nothing is loaded.
@@ -49,7 +52,7 @@ private:
     QString GetFirstValue(unsigned long nTag);
 
     E_TransferSyntax m_eTransferSyntax = EXS_Unknown;
-    std::unique_ptr<DcmFileFormat> m_pFileFormat;
+    std::unique_ptr<DcmDataset> m_pDataset;
     OFString m_strPath;
     bool m_bIsDicom = true;
 };

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <dcmtk/dcmdata/dcfilefo.h>
+
 #include <cstring>
 
 namespace {
@@ -23,6 +25,14 @@ std::unique_ptr<CDicomImage> NewImage(ImageFormat format)
         break;
     }
     return std::make_unique<CDicomImage>();
+}
+
+// The header reader takes the attributes of the dataset the image has read; it reads the file
+// itself only when the image keeps none.
+bool LoadInfo(CDicomInfo& info, CDicomImage& image, const char* path)
+{
+    DcmFileFormat* loaded = image.GetFileFormat();
+    return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
 }
 
 } // namespace
@@ -61,7 +71,7 @@ bool CImageFile::Open(const char* path)
     const bool dicom = format == ImageFormat::Dicom;
     std::unique_ptr<CDicomImage> image = NewImage(format);
     auto info = std::make_unique<CDicomInfo>();
-    if (!image->Load(path) || (dicom && !info->Load(path)))
+    if (!image->Load(path) || (dicom && !LoadInfo(*info, *image, path)))
         return false;
     info->SetIsDicom(dicom);
     Close();

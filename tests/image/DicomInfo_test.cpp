@@ -190,6 +190,50 @@ TEST(DicomInfo, RealCorpusFileReadsItsPatient)
     EXPECT_EQ(info.GetTransferSyntax(), EXS_LittleEndianExplicit);
 }
 
+// A dataset the image has already read: the header reader converts a copy of it and leaves the
+// dataset, pixel data included, as it was.
+TEST(DicomInfo, DatasetAlreadyReadIsCopiedNotChanged)
+{
+    QTemporaryDir dir;
+    const std::string path =
+        writeHeader(dir, "read.dcm", {{DCM_SpecificCharacterSet, "GBK"}, {DCM_PatientName, "\xD5\xC5^\xC8\xFD"}});
+    DcmFileFormat file;
+    ASSERT_TRUE(file.loadFile(path.c_str()).good());
+    DcmDataset* dataset = file.getDataset();
+    ASSERT_TRUE(dataset->putAndInsertUint8Array(DCM_PixelData, reinterpret_cast<const Uint8*>("\1\2\3\4"), 4).good());
+
+    CDicomInfo info;
+    ASSERT_TRUE(info.Load(*dataset, path.c_str()));
+    EXPECT_EQ(info.GetPatientName(), QStringLiteral("张^三"));
+    EXPECT_EQ(info.GetTransferSyntax(), EXS_LittleEndianExplicit);
+    EXPECT_EQ(info.GetPath(), OFString(path.c_str()));
+    QString value;
+    EXPECT_FALSE(info.GetString(0x7FE00010, value, 0)); // pixel data is not copied
+
+    OFString stored;
+    ASSERT_TRUE(dataset->findAndGetOFString(DCM_PatientName, stored).good());
+    EXPECT_EQ(stored, OFString("\xD5\xC5^\xC8\xFD"));
+    EXPECT_TRUE(dataset->tagExists(DCM_PixelData));
+}
+
+TEST(DicomInfo, ValueLeftInTheFileIsReadWhenAskedFor)
+{
+    // The toolkit leaves values past its read length in the file; the copy still reaches them
+    // after the dataset it came from is gone.
+    QTemporaryDir dir;
+    const std::string comments(6000, 'c');
+    const std::string path = writeHeader(dir, "long.dcm", {{DCM_ImageComments, comments}});
+    CDicomInfo info;
+    {
+        DcmFileFormat file;
+        ASSERT_TRUE(file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, 4096).good());
+        ASSERT_TRUE(info.Load(*file.getDataset(), path.c_str()));
+    }
+    QString value;
+    ASSERT_TRUE(info.GetString(0x00204000, value, 0));
+    EXPECT_EQ(value.toStdString(), comments);
+}
+
 TEST(DicomInfo, UnreadableFileFailsAndKeepsThePreviousCopy)
 {
     QTemporaryDir dir;

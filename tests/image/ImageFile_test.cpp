@@ -3,6 +3,7 @@
 #include "image/JpegImage.h"
 #include "image/SeqImage.h"
 
+#include "tests/support/DicomFixtures.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <string>
 
@@ -126,6 +130,35 @@ TEST(ImageFile, DicomFileInADottedFolderOpensAsDicom)
     EXPECT_EQ(file.GetInfo()->GetPatientName(), QStringLiteral("CompressedSamples^CT1"));
     EXPECT_EQ(file.GetPath(), OFString(path.c_str()));
 }
+
+// The header reader takes its attributes from the dataset the image read, in any transfer syntax:
+// it converts its own copy to Unicode and leaves the image's stored bytes alone.
+class OpenedHeader : public ::testing::TestWithParam<E_TransferSyntax> {};
+
+TEST_P(OpenedHeader, ComesConvertedFromTheImagesDataset)
+{
+    TempFolder folder;
+    const std::string path = folder.path(QStringLiteral("gbk.dcm"));
+    DicomFixture fixture;
+    fixture.specificCharacterSet = "GBK";
+    fixture.patientName = "\xD5\xC5^\xC8\xFD";  // 张^三
+    fixture.transferSyntax = GetParam();
+    ASSERT_TRUE(writeDicomFixture(QString::fromStdString(path), fixture));
+
+    CImageFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    CDicomInfo* info = file.GetInfo();
+    EXPECT_EQ(info->GetPatientName(), QStringLiteral("张^三"));
+    EXPECT_EQ(info->GetTransferSyntax(), GetParam());
+    EXPECT_EQ(info->GetPath(), OFString(path.c_str()));
+    OFString stored;
+    ASSERT_TRUE(file.GetImage()->GetFileFormat()->getDataset()->findAndGetOFString(DCM_PatientName, stored).good());
+    EXPECT_EQ(stored, OFString("\xD5\xC5^\xC8\xFD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TransferSyntaxes, OpenedHeader,
+                         ::testing::Values(EXS_LittleEndianExplicit, EXS_LittleEndianImplicit,
+                                           EXS_DeflatedLittleEndianExplicit));
 
 TEST(ImageFile, WrongContentForTheExtensionFailsAndKeepsWhatWasOpen)
 {
