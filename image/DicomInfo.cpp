@@ -141,6 +141,7 @@ bool CDicomInfo::Load(DcmDataset& dataset, const char* pszPath)
     }
     m_eTransferSyntax = dataset.getOriginalXfer();
     m_pDataset = std::move(header);
+    m_firstValues.clear();
     m_strPath = pszPath;
     return true;
 }
@@ -159,8 +160,12 @@ bool CDicomInfo::GetString(unsigned long nTag, QString& strValue, unsigned long 
 
 QString CDicomInfo::GetFirstValue(unsigned long nTag)
 {
+    const auto known = m_firstValues.find(nTag);
+    if (known != m_firstValues.end())
+        return known->second;
     QString value;
     GetString(nTag, value, 0);
+    m_firstValues.emplace(nTag, value);
     return value;
 }
 

@@ -10,6 +10,7 @@
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
+#include <unordered_map>
 
 class DcmDataset;
 
@@ -53,6 +54,8 @@ private:
 
     E_TransferSyntax m_eTransferSyntax = EXS_Unknown;
     std::unique_ptr<DcmDataset> m_pDataset;
+    // First values already looked up: the overlay asks for the same few on every paint.
+    std::unordered_map<unsigned long, QString> m_firstValues;
     OFString m_strPath;
     bool m_bIsDicom = true;
 };

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QRgb>
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 
@@ -25,6 +26,7 @@
 
 class CDicomImage;
 class CDicomInfo;
+class QFontMetrics;
 class QPainter;
 
 // One line of the overlay text and the corner of its box that sits on the anchor point.
@@ -203,6 +205,14 @@ private:
     bool TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage&));
     QString WindowText(bool bWidth);
 
+    // One overlay line laid out for drawing; laying text out costs more than drawing it, so the
+    // layout is kept for as long as the line's text and the font stay the same.
+    struct LaidOutLine {
+        QStaticText layout;
+        int width = 0;  // advance, for lines anchored at their right end
+    };
+    const LaidOutLine& LaidOut(std::size_t nLine, const QString& text, const QFont& font, const QFontMetrics& metrics);
+
     bool m_bHasImage = false;
     int m_nFitMode = FitToCell;
     CDicomImage* m_pImage = nullptr;
@@ -222,4 +232,6 @@ private:
     float m_fZoom = 1.0f;
     bool m_bShowAnnotations = true;
     bool m_bShowPatientText = true;
+    std::vector<LaidOutLine> m_overlayLayouts;
+    QFont m_overlayLayoutFont;  // the painter's font the layouts were made for
 };

@@ -103,6 +103,26 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect& rect, int nLin
     return lines;
 }
 
+const CImageCell::LaidOutLine& CImageCell::LaidOut(std::size_t nLine, const QString& text, const QFont& font,
+                                                   const QFontMetrics& metrics)
+{
+    if (font != m_overlayLayoutFont) {
+        m_overlayLayouts.clear();
+        m_overlayLayoutFont = font;
+    }
+    if (m_overlayLayouts.size() <= nLine)
+        m_overlayLayouts.resize(nLine + 1);
+    LaidOutLine& line = m_overlayLayouts[nLine];
+    if (line.layout.text() != text) {
+        line.layout = QStaticText(text);
+        line.layout.setTextFormat(Qt::PlainText);
+        line.layout.setPerformanceHint(QStaticText::AggressiveCaching);
+        line.layout.prepare(QTransform(), font);
+        line.width = metrics.horizontalAdvance(text);
+    }
+    return line;
+}
+
 bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhite)
 {
     if (!IsDicom() || !m_bShowPatientText)
@@ -112,10 +132,14 @@ bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhi
     painter.setPen(toQColor(bWhite ? RGB(255, 255, 255) : m_crPatientText));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics = painter.fontMetrics();
-    for (const OverlayLine& line : GetOverlayLines(rect, metrics.lineSpacing())) {
-        const int x = line.alignRight ? line.anchor.x - metrics.horizontalAdvance(line.text) : line.anchor.x;
-        const int baseline = line.alignBottom ? line.anchor.y - metrics.descent() : line.anchor.y + metrics.ascent();
-        painter.drawText(x, baseline, line.text);
+    const std::vector<OverlayLine> lines = GetOverlayLines(rect, metrics.lineSpacing());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const OverlayLine& line = lines[i];
+        const LaidOutLine& laidOut = LaidOut(i, line.text, painter.font(), metrics);
+        const int x = line.alignRight ? line.anchor.x - laidOut.width : line.anchor.x;
+        // The layout's top: its baseline lies one ascent below.
+        const int top = line.alignBottom ? line.anchor.y - metrics.descent() - metrics.ascent() : line.anchor.y;
+        painter.drawStaticText(QPoint(x, top), laidOut.layout);
     }
     painter.restore();
     return true;

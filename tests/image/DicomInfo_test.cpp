@@ -246,6 +246,21 @@ TEST(DicomInfo, UnreadableFileFailsAndKeepsThePreviousCopy)
     EXPECT_EQ(info.GetPath(), OFString(good.c_str()));
 }
 
+TEST(DicomInfo, ALaterLoadAnswersItsOwnValues)
+{
+    QTemporaryDir dir;
+    const std::string first = writeHeader(dir, "first.dcm", {{DCM_PatientName, "First^Name"}, {DCM_SliceThickness, "1"}});
+    const std::string second = writeHeader(dir, "second.dcm", {{DCM_PatientName, "Second^Name"}});
+    CDicomInfo info;
+    EXPECT_EQ(info.GetPatientName(), QString());
+    ASSERT_TRUE(info.Load(first.c_str()));
+    EXPECT_EQ(info.GetPatientName(), QStringLiteral("First^Name"));
+    EXPECT_FLOAT_EQ(info.GetSliceThickness(), 1.0f);
+    ASSERT_TRUE(info.Load(second.c_str()));
+    EXPECT_EQ(info.GetPatientName(), QStringLiteral("Second^Name"));
+    EXPECT_FLOAT_EQ(info.GetSliceThickness(), 0.0f);
+}
+
 TEST(DicomInfo, NothingLoadedAnswersEmptyTexts)
 {
     CDicomInfo info;

@@ -8,10 +8,12 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -252,6 +254,60 @@ TEST_F(ImageCellTextTest, HiddenPatientTextDrawsNoTextPixel)
     const QImage screen = drawnOverlay(cell);
     EXPECT_EQ(countPixels(screen, screen.rect(), isRedText), 0);
 }
+
+// The overlay text alone, red, in rect on a 400 x 300 screen.
+QImage overlayText(CImageCell& cell, const CRect& rect)
+{
+    QImage screen = blankScreen(400, 300);
+    QPainter painter(&screen);
+    EXPECT_TRUE(cell.DrawOverlayText(painter, rect, false));
+    return screen;
+}
+
+// A change to what the overlay shows, made after the cell has drawn it once.
+struct TextChange {
+    const char* name;
+    std::function<void(CImageCell& cell, CRect& rect, LoadedImage& other)> apply;
+};
+
+class OverlayTextChange : public ImageCellTextTest, public ::testing::WithParamInterface<TextChange> {};
+
+TEST_P(OverlayTextChange, IsDrawnAsACellMadeAfterItDrawsIt)
+{
+    LoadedImage image = fullyDescribed();
+    LoadedImage other = dicomWith({{DCM_PatientID, "5678"}}, "李^四");
+    CRect rect(0, 0, 400, 300);
+    CImageCell cell;
+    ASSERT_TRUE(cell.Attach(image.image.get(), image.info.get(), -1));
+    cell.SetPatientInfoStyle(RGB(255, 0, 0), DefaultCellFont());
+    const QImage before = overlayText(cell, rect);
+    GetParam().apply(cell, rect, other);
+    const QImage after = overlayText(cell, rect);
+
+    CImageCell fresh;
+    ASSERT_TRUE(fresh.Attach(cell.GetImage(), cell.GetInfo(), -1));
+    fresh.SetPatientInfoStyle(cell.GetPatientTextColour(), cell.GetPatientTextFont());
+    EXPECT_TRUE(after != before);
+    EXPECT_TRUE(after == overlayText(fresh, rect));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OverlayTextChange,
+    ::testing::Values(TextChange{"Window", [](CImageCell& cell, CRect&,
+                                              LoadedImage&) { ASSERT_TRUE(cell.SetWindow(300.0, 700.0)); }},
+                      TextChange{"Font",
+                                 [](CImageCell& cell, CRect&, LoadedImage&) {
+                                     QFont larger = DefaultCellFont();
+                                     larger.setPixelSize(16);
+                                     cell.SetPatientInfoStyle(RGB(255, 0, 0), larger);
+                                 }},
+                      TextChange{"Image",
+                                 [](CImageCell& cell, CRect&, LoadedImage& other) {
+                                     ASSERT_TRUE(cell.Attach(other.image.get(), other.info.get(), -1));
+                                 }},
+                      TextChange{"CellSize",
+                                 [](CImageCell&, CRect& rect, LoadedImage&) { rect = CRect(0, 0, 360, 260); }}),
+    [](const ::testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTextTest, TheWhiteModeDrawsWhiteWhateverTheStyle)
 {
