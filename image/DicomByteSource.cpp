@@ -38,8 +38,7 @@ bool MemoryByteSource::Skip(std::uint64_t n)
     return true;
 }
 
-FileByteSource::FileByteSource(const char* path, std::uint64_t start)
-    : m_buffer(new std::uint8_t[kFileBufferSize]), m_refillSize(kFirstFileRead)
+OpenFile::OpenFile(const char* path)
 {
     m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
@@ -51,13 +50,18 @@ FileByteSource::FileByteSource(const char* path, std::uint64_t start)
         return;
     }
     m_size = std::uint64_t(info.st_size);
-    m_pos = std::min(start, m_size);
 }
 
-FileByteSource::~FileByteSource()
+OpenFile::~OpenFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+FileByteSource::FileByteSource(const OpenFile& file, std::uint64_t start)
+    : m_fd(file.Descriptor()), m_size(file.IsOpen() ? file.Size() : 0), m_pos(std::min(start, m_size)),
+      m_buffer(new std::uint8_t[kFileBufferSize]), m_refillSize(kFirstFileRead)
+{
 }
 
 bool FileByteSource::Refill()

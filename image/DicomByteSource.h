@@ -33,14 +33,28 @@ private:
     std::size_t m_pos;
 };
 
+// A regular file opened once for every source that reads it.
+class OpenFile {
+public:
+    // A file that cannot be opened, or is not a regular file, is not open.
+    explicit OpenFile(const char* path);
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
+    std::uint64_t Size() const { return m_size; }
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
 class FileByteSource : public ByteSource {
 public:
-    // An unreadable file behaves as an empty one; IsOpen() tells them apart.
-    FileByteSource(const char* path, std::uint64_t start);
-    ~FileByteSource() override;
-    FileByteSource(const FileByteSource&) = delete;
-    FileByteSource& operator=(const FileByteSource&) = delete;
-    bool IsOpen() const { return m_fd >= 0; }
+    // Reads file from start; the file must stay open while the source is used. A file that is not
+    // open reads as an empty one.
+    FileByteSource(const OpenFile& file, std::uint64_t start);
     std::size_t Read(std::uint8_t* out, std::size_t n) override;
     bool Skip(std::uint64_t n) override;
     std::uint64_t Position() const override { return m_pos; }
@@ -48,9 +62,9 @@ public:
 private:
     bool Refill();
 
-    int m_fd = -1;
-    std::uint64_t m_size = 0;
-    std::uint64_t m_pos = 0;        // file offset of the next byte handed out
+    int m_fd;
+    std::uint64_t m_size;
+    std::uint64_t m_pos;            // file offset of the next byte handed out
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::size_t m_refillSize;       // grows with each refill: most walks need only the first few kilobytes
     std::size_t m_bufferStart = 0;  // next unread byte in m_buffer

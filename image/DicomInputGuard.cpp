@@ -485,11 +485,13 @@ bool CheckToolkitReading(const SourceOpener& open, std::string* reason)
 
 bool CheckDicomNesting(const char* path, std::string* reason)
 {
-    if (!path || !FileByteSource(path, 0).IsOpen())
+    if (!path)
         return Refuse(reason, "cannot open the file");
-    const std::string file(path);
+    const OpenFile file(path);
+    if (!file.IsOpen())
+        return Refuse(reason, "cannot open the file");
     return CheckToolkitReading(
-        [&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file.c_str(), start); }, reason);
+        [&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file, start); }, reason);
 }
 
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason)
