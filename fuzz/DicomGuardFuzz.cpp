@@ -1,5 +1,5 @@
-// The input guard's own walks over arbitrary bytes: the element structure walk (every layout and
-// encoding, inflating when the meta header says deflated) and the JPEG marker walk.
+// The input guard's own walks over arbitrary bytes: the element structure walk (in the encoding the
+// toolkit's reader would take, inflating when the meta header says deflated) and the JPEG marker walk.
 
 #include "image/DicomInputGuard.h"
 
