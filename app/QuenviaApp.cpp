@@ -1,6 +1,8 @@
 #include "app/QuenviaApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppLog.h"
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/dicom/DicomCodecs.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +32,7 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -94,7 +98,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     openCommandLineFiles(arguments);
     m_frame->show();
     m_frame->setWindowTitle(ProfileSettings(g_strIniPath).textValue(Setting::MainWindowTitle));
-    m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); });
+    listenForAnnouncements();
     return true;
 }
 
@@ -163,39 +167,78 @@ void CQuenviaApp::saveBarState() const
     m_frame->saveBarState(profile);
 }
 
+void CQuenviaApp::listenForAnnouncements()
+{
+    QString reason;
+    if (m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); }, QString(),
+                                 &reason))
+        return;
+    qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
+    notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
+}
+
 void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
 {
+    QStringList paths;
     for (const QString& argument : arguments) {
-        if (isSwitch(argument))
-            continue;
-        // The document reports a file it cannot read; one that reads but holds no image it can
-        // show is reported here, since the user named it.
-        if (!OpenDocumentFile(argument) && QFileInfo(argument).isReadable())
-            notifyError(QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(argument).absoluteFilePath()));
+        if (!isSwitch(argument))
+            paths << argument;
     }
+    openFiles(paths);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
     // Announced files go straight to the document: the recent files stay as they are.
-    if (m_doc)
-        m_doc->OnOpenDocument(path);
+    if (!m_doc)
+        return;
+    std::optional<OpenError> failure = m_doc->OpenImage(path);
+    if (!failure)
+        return;
+    // One message for the whole announcement, shown after the archive program has its answer.
+    if (m_announcedFailures.empty())
+        QTimer::singleShot(0, m_frame.get(), [this] { reportAnnouncedFailures(); });
+    m_announcedFailures.push_back(std::move(*failure));
+}
+
+void CQuenviaApp::reportAnnouncedFailures()
+{
+    const std::vector<OpenError> failures = std::move(m_announcedFailures);
+    m_announcedFailures.clear();
+    reportOpenFailures(failures);
+}
+
+std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
+{
+    if (!m_doc)
+        return OpenError{path, QStringLiteral("程序尚未准备好")};
+    std::optional<OpenError> failure = m_doc->OpenImage(QFileInfo(path).absoluteFilePath());
+    if (!failure)
+        m_recentFiles.Add(path);
+    return failure;
+}
+
+void CQuenviaApp::openFiles(const QStringList& paths)
+{
+    std::vector<OpenError> failures;
+    for (const QString& path : paths) {
+        if (std::optional<OpenError> failure = openRemembered(path))
+            failures.push_back(std::move(*failure));
+    }
+    reportOpenFailures(failures);
 }
 
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
-    if (!m_doc || !m_doc->OnOpenDocument(QFileInfo(path).absoluteFilePath()))
-        return false;
-    m_recentFiles.Add(path);
-    return true;
+    const std::optional<OpenError> failure = openRemembered(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
 }
 
 void CQuenviaApp::OnFileOpen()
 {
-    const QStringList paths =
-        chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension));
-    for (const QString& path : paths)
-        OpenDocumentFile(path);
+    openFiles(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)));
 }
 
 void CQuenviaApp::OnFileNew()

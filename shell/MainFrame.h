@@ -65,9 +65,10 @@ public:
     // archive program find this window: a later start brings it to the front, and every path the
     // archive program announces goes to `openPath`, in order. The paths come from the shared block
     // `blockName` (empty: the archive program's "DcmImage"). False when another live window of
-    // ours already takes them under that name.
+    // ours already takes them under that name or the channel cannot be made; `reason`, when
+    // given, then says why.
     bool listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                         const QString& blockName = QString());
+                         const QString& blockName = QString(), QString* reason = nullptr);
     // Restores the window when minimised, raises and activates it, then its open modal dialog.
     void bringToFront();
 
