@@ -120,7 +120,7 @@ bool CQuenviaApp::FindPrevInstance()
     m_instance = std::make_unique<SingleInstance>(m_programName);
     if (m_instance->acquire())
         return false;
-    if (!m_instance->bringRunningInstanceForward())
+    if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
 }

@@ -63,6 +63,8 @@ public:
     CQuenviaView* view() const { return m_view; }
     const CRecentFileList& recentFiles() const { return m_recentFiles; }
     const QString& programName() const { return m_programName; }
+    // How long a start waits for the running viewer's window to answer before it reports it lost.
+    void setInstanceAnswerTimeout(int milliseconds) { m_instanceAnswerTimeoutMs = milliseconds; }
 
 private:
     void registerCommands();
@@ -83,6 +85,7 @@ private:
     QString m_programDirectory;
     QString m_programName;
     std::unique_ptr<SingleInstance> m_instance;
+    int m_instanceAnswerTimeoutMs = 5000;
     CRecentFileList m_recentFiles;
     // The windows go before the document: the view needs its document while it lives.
     std::unique_ptr<CQuenviaDoc> m_doc;

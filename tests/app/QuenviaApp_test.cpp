@@ -182,6 +182,23 @@ TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
     EXPECT_EQ(start().mainFrame()->windowTitle(), title);
 }
 
+TEST_F(AppTest, EveryItemTheRunningProgramEnablesHasAHandler)
+{
+    CQuenviaApp& app = start({pydicomFile("CT_small.dcm")});
+    CommandTable& commands = app.mainFrame()->commands();
+    commands.updateAll();
+    int enabled = 0;
+    for (int id : commands.ids()) {
+        for (QAction* action : commands.actionsOf(id)) {
+            if (action->isEnabled()) {
+                ++enabled;
+                EXPECT_TRUE(app.mainFrame()->router().handlerOf(id).has_value()) << id;
+            }
+        }
+    }
+    EXPECT_GT(enabled, 0);
+}
+
 TEST_F(AppTest, TheShippedExampleSettingsStartTheUsualViewer)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Brisvane.ini"), m_folder.filePath("Brisvane.ini")));
@@ -236,7 +253,9 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     const QString name = uniqueProgramName();
     SingleInstance running(name);
     ASSERT_TRUE(running.acquire());
-    EXPECT_FALSE(makeApp(name).InitInstance({}));
+    CQuenviaApp& app = makeApp(name);
+    app.setInstanceAnswerTimeout(200);
+    EXPECT_FALSE(app.InitInstance({}));
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("程序已经运行，但出现了意想不到的问题!\n请重新启动。"));
     EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("报告"));
