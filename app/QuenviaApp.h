@@ -65,6 +65,8 @@ public:
 private:
     void registerCommands();
     void createWindows();
+    // The window/level panel and the view follow each other; the cine panel sets the view's speed.
+    void connectPanels();
     void attachRecentFileEntries();
     void updateRecentFileEntries(CmdUI& ui);
     void openCommandLineFiles(const QStringList& arguments);
