@@ -32,10 +32,9 @@ CPanelBar::CPanelBar(QWidget* parent)
     setMinimumHeight(200);
 }
 
-void CPanelBar::SetFrameBars(QToolBar* toolBar, QStatusBar* statusBar)
+void CPanelBar::SetFrameBars(QToolBar* toolBar, QStatusBar*)
 {
     m_toolBar = toolBar;
-    m_statusBar = statusBar;
     layoutPanels();
 }
 

@@ -19,7 +19,7 @@ public:
     // SYSCOLOR globals as they are now.
     explicit CPanelBar(QWidget* parent = nullptr);
 
-    // A toolbar moves every header 20 pixels down; the status bar is only kept.
+    // A toolbar moves every header 20 pixels down; the status bar changes nothing.
     void SetFrameBars(QToolBar* toolBar, QStatusBar* statusBar);
 
     // Takes `panel` as a hidden child under a new collapsed header; `bitmap` (may be null) is drawn
@@ -71,5 +71,4 @@ private:
     QColor m_headerColour;
     QColor m_captionColour;
     QToolBar* m_toolBar = nullptr;
-    QStatusBar* m_statusBar = nullptr;
 };
