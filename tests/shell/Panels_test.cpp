@@ -11,6 +11,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "shell/PanelBar.h"
+#include "shell/PanelStyle.h"
 #include "shell/WindowLevelPanel.h"
 #include "tests/shell/RecordingTarget.h"
 
@@ -148,6 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"TheLeftBorderDoesNothing", "", {10, 40}, {false, false, false}},
                       ClickCase{"TheMarginDoesNothing", "C", {5, 70}, {false, false, true}}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelBarTest, HeadersArePaintedInTheHeaderColourWithTheirBitmapOverTheBackground)
+{
+    QPixmap bitmap(8, 30);
+    bitmap.fill(Qt::red);
+    bar->AddPanel(u8("D"), bitmap, new FixedPanel(10));
+    const QImage picture = bar->grab().toImage();
+    const QRect header = bar->headerRect(3);
+    EXPECT_EQ(picture.pixelColor(header.center()), toQColor(g_crViewForeground));
+    EXPECT_EQ(picture.pixelColor(100, 24), toQColor(g_crViewBk));  // the gap above the second header
+    EXPECT_EQ(picture.pixelColor(header.left() + 8, header.bottom() - 2), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(header.left() + 8, header.bottom() - 25), QColor(Qt::red));  // above the header
+}
 
 TEST_F(PanelBarTest, ExpandingAnUnknownCaptionCollapsesEveryPanel)
 {
