@@ -1,6 +1,6 @@
 #include "shell/CinePanel.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/PanelStyle.h"

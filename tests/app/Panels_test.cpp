@@ -7,7 +7,7 @@
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "shell/CinePanel.h"
