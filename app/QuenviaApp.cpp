@@ -12,10 +12,14 @@
 #include "platform/SingleInstance.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
+#include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/PanelBar.h"
 #include "shell/ThumbnailBar.h"
+#include "shell/WindowLevelPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -153,12 +157,32 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
     QSettings profile = appProfile();
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+}
+
+void CQuenviaApp::connectPanels()
+{
+    const CPanelBar* bar = m_frame->panels();
+    if (!bar)
+        return;
+    CQuenviaView* view = m_view;
+    if (auto* panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
+        QObject::connect(view, &CQuenviaView::windowLevelRangeChanged, panel, &CWindowLevelPanel::setRanges);
+        QObject::connect(view, &CQuenviaView::windowLevelChanged, panel, &CWindowLevelPanel::showWindow);
+        QObject::connect(panel, &CWindowLevelPanel::windowLevelRequested, view, [view](double centre, double width) {
+            view->SetWindowLevel(centre, width);
+            view->update();
+        });
+        QObject::connect(panel, &CWindowLevelPanel::applyToAllChanged, view, &CQuenviaView::setApplyToAll);
+    }
+    if (auto* panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
+        QObject::connect(panel, &CCinePanel::speedChanged, view, &CQuenviaView::OnSetCineSpeed);
 }
 
 void CQuenviaApp::saveBarState() const

@@ -69,6 +69,8 @@ public:
 private:
     void registerCommands();
     void createWindows();
+    // The window/level panel and the view follow each other; the cine panel sets the view's speed.
+    void connectPanels();
     void attachRecentFileEntries();
     void updateRecentFileEntries(CmdUI& ui);
     // Takes the archive program's announcements; a failure is logged and shown as a warning.

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CFilmPrintManager;
+class CPanelBar;
 class CImageSet;
 class CommandTable;
 class QDockWidget;
@@ -39,9 +40,12 @@ public:
     // `commands` may be the view itself; nullptr leaves the view step empty.
     void setView(QWidget* view, CommandTarget* commands);
     QWidget* view() const { return m_view; }
-    // The panel bar stands at the left edge over the whole client height.
+    // The panel bar stands at the left edge over the whole client height. The frame starts with its
+    // own, holding the seven panels with "图像处理" expanded; a bar put in its place replaces it.
     void setPanelBar(QWidget* panelBar);
     QWidget* panelBar() const { return m_panelBar; }
+    // The frame's own panel bar, or nullptr once another bar took its place.
+    CPanelBar* panels() const;
     // The thumbnail bar docks at the right; command 32772 shows and hides it.
     void setThumbnailBar(QDockWidget* thumbnailBar);
     QDockWidget* thumbnailBar() const { return m_thumbnailBar; }
@@ -104,6 +108,7 @@ protected:
 private:
     void createStatusPanes();
     void createToolbar();
+    void createPanelBar();
     void registerCommands();
     void toggleBar(QWidget* bar);
     void updatePanes();
