@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "app/SystemSettingsRunner.h"
 #include "image/DicomCodecs.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
@@ -146,6 +147,7 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
