@@ -196,9 +196,9 @@ std::optional<QByteArray> editedBody(const ProfileFile& file, const QString& sec
 }
 
 // The body with every key set in turn; nullopt when the file's encoding cannot hold one of the texts.
-std::optional<QByteArray> editedBody(ProfileFile file, const std::vector<ProfileWrite>& writes)
+std::optional<QByteArray> editedBody(ProfileFile file, const std::vector<ProfileKeyValue>& writes)
 {
-    for (const ProfileWrite& write : writes) {
+    for (const ProfileKeyValue& write : writes) {
         std::optional<QByteArray> body = editedBody(file, write.section, write.key, write.value);
         if (!body) return std::nullopt;
         file.setBody(std::move(*body));
@@ -246,10 +246,10 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     return WritePrivateProfileStrings({{section, key, value}}, path);
 }
 
-bool WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& path)
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& writes, const QString& path)
 {
-    std::vector<ProfileWrite> trimmed;
-    for (const ProfileWrite& write : writes) {
+    std::vector<ProfileKeyValue> trimmed;
+    for (const ProfileKeyValue& write : writes) {
         trimmed.push_back({trimBlanks(write.section), trimBlanks(write.key), write.value});
         if (!writableNames(trimmed.back().section, trimmed.back().key, write.value)) return false;
     }

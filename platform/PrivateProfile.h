@@ -34,7 +34,7 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 // break the line structure (empty names, line breaks, '=' in a key, ']' in a section).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path);
 
-struct ProfileWrite {
+struct ProfileKeyValue {
     QString section;
     QString key;
     QString value;
@@ -42,7 +42,7 @@ struct ProfileWrite {
 
 // Sets every key as WritePrivateProfileString does, in one replacement of the file: either all of
 // them are stored or, when any of them cannot be, none is.
-bool WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& path);
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& writes, const QString& path);
 
 // A profile integer as Windows reads it: blanks, an optional sign, then decimal digits up to the first
 // other character. No digits gives nullopt. Values beyond the int range stop at INT_MIN or INT_MAX.

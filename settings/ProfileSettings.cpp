@@ -94,7 +94,7 @@ bool ProfileSettings::setTextValue(Setting setting, const QString& text) const
 
 bool ProfileSettings::setValues(const std::vector<SettingText>& values) const
 {
-    std::vector<ProfileWrite> writes;
+    std::vector<ProfileKeyValue> writes;
     for (const SettingText& value : values) {
         const SettingEntry& entry = settingEntry(value.setting);
         Q_ASSERT(entry.store == SettingStore::ProfileFile);
