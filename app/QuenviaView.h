@@ -6,7 +6,7 @@
 #include "annotate/AnnotationTool.h"
 #include "app/ReportPage.h"
 #include "app/ViewPage.h"
-#include "image/ImageCell.h"
+#include "image/display/ImageCell.h"
 #include "platform/WinTypes.h"
 #include "shell/CommandRouter.h"
 

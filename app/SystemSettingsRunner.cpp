@@ -1,7 +1,7 @@
 #include "app/SystemSettingsRunner.h"
 
 #include "app/QuenviaView.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "settings/ui/SystemSettingsDlg.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "settings/SystemOptions.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 
 #include <vector>
 

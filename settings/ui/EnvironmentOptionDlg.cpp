@@ -1,6 +1,6 @@
 #include "settings/ui/EnvironmentOptionDlg.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 
 #include <QComboBox>
 #include <QFileInfo>

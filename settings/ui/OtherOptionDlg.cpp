@@ -1,6 +1,6 @@
 #include "settings/ui/OtherOptionDlg.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 #include "settings/ui/ColourLabel.h"
 
 #include <QFormLayout>
