@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # The database tests run against a PostgreSQL server of this run only, stopped whatever happens.
 pg_folder=$(mktemp -u "${TMPDIR:-/tmp}/quenvia-pg.XXXXXX")
 trap '"$root/scripts/pg-test-server.sh" stop "$pg_folder"' EXIT
-eval "$("$root/scripts/pg-test-server.sh" start "$pg_folder")"
+pg_env=$("$root/scripts/pg-test-server.sh" start "$pg_folder")
+eval "$pg_env"
 
 cd "$root/${BUILD_DIR:-build}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600 \
