@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/ProfileSettings.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
@@ -149,6 +150,9 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    m_view->setWindowPresetEditor([this] {
+        RunWindowPresetEditor(m_programDirectory, ProfileSettings(g_strIniPath).sysColours(), m_frame.get());
+    });
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
     QSettings profile = appProfile();
