@@ -27,7 +27,7 @@ start() {
   [ "$(id -u)" -eq 0 ] && chown postgres: "$folder"
   printf '%s\n' "$password" >"$folder/pwfile"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$folder/pwfile"
-  as_owner "$bin/initdb" -D "$folder/data" -U "$user" --pwfile="$folder/pwfile" --auth=scram-sha-256 \
+  as_owner "$bin/initdb" -D "$folder/data" -U "$user" --pwfile="$folder/pwfile" --auth=scram-sha-256 --no-sync \
     -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 \
     || { cat "$folder/initdb.log" >&2; echo "error: initdb failed" >&2; exit 1; }
   rm -f "$folder/pwfile"

@@ -12,6 +12,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -28,11 +29,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -414,6 +420,45 @@ TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 
     QTest::keyClick(m_app->view(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
+}
+
+TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("app-presets"));
+        db.setDatabaseName(m_folder.filePath(QStringLiteral("presets.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table G_Window (W_ID integer primary key, WinTitle varchar(64), "
+                                              "WinWidth double precision, WinLevel double precision)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("insert into G_Window values (1, '腹部', 400, 40)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("app-presets"));
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=presets.db\n");
+    start();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        const QTreeWidgetItem* row = editor->presetList()->topLevelItem(0);
+        shown = QStringList{editor->windowTitle(), row->text(0), row->text(1), row->text(2)};
+        editor->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("标准窗值设置"), QStringLiteral("腹部"), QStringLiteral("400"),
+                                  QStringLiteral("40")}));
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+TEST_F(AppTest, TheWindowPresetCommandReportsAMissingDatabase)
+{
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=missing.db\n");
+    start();
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("没有找到数据库！"));
+    EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("ACCESS数据库连接失败"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("missing.db"))));
 }
 
 TEST(AboutBox, ShowsTheProgramVersionAndALink)
