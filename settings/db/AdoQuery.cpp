@@ -58,6 +58,7 @@ bool CAdoQuery::Open(const QString& sql, const QVariantList& values)
         return false;
     }
     m_open = true;
+    m_fields = m_query.record();
     MoveNext();
     return !m_failed;
 }
@@ -65,6 +66,7 @@ bool CAdoQuery::Open(const QString& sql, const QVariantList& values)
 void CAdoQuery::Close()
 {
     m_query.finish();
+    m_fields.clear();
     m_open = false;
     m_failed = false;
     m_lastError.clear();
@@ -85,24 +87,24 @@ bool CAdoQuery::MoveNext()
 
 std::optional<long> CAdoQuery::longValue(const QString& fieldName) const
 {
-    return longValue(m_query.record().indexOf(fieldName));
+    return longValue(m_fields.indexOf(fieldName));
 }
 
 std::optional<long> CAdoQuery::longValue(int index) const
 {
-    if (IsEOF() || index < 0 || index >= m_query.record().count())
+    if (IsEOF() || index < 0 || index >= m_fields.count())
         return std::nullopt;
     return VariantToLong(m_query.value(index));
 }
 
 std::optional<QString> CAdoQuery::textValue(const QString& fieldName) const
 {
-    return textValue(m_query.record().indexOf(fieldName));
+    return textValue(m_fields.indexOf(fieldName));
 }
 
 std::optional<QString> CAdoQuery::textValue(int index) const
 {
-    if (IsEOF() || index < 0 || index >= m_query.record().count())
+    if (IsEOF() || index < 0 || index >= m_fields.count())
         return std::nullopt;
     return VariantToString(m_query.value(index));
 }
@@ -112,6 +114,13 @@ std::optional<int> keyFromLong(std::optional<long> value)
     if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*value);
+}
+
+QVariant CAdoQuery::value(int index) const
+{
+    if (IsEOF() || index < 0 || index >= m_fields.count())
+        return QVariant();
+    return m_query.value(index);
 }
 
 std::optional<long> VariantToLong(const QVariant& value)

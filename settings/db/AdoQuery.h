@@ -2,6 +2,7 @@
 // A result set read forward from a session, and the conversions of its field values.
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -35,10 +36,13 @@ public:
     // The current row's field as text; nullopt without a row or for an unknown field.
     std::optional<QString> textValue(const QString& fieldName) const;
     std::optional<QString> textValue(int index) const;
+    // The current row's field as the driver gives it; an invalid QVariant without a row.
+    QVariant value(int index) const;
 
 private:
     CAdoSession* m_session = nullptr;
     QSqlQuery m_query;
+    QSqlRecord m_fields;  // of the open result, looked up once
     bool m_open = false;
     bool m_failed = false;
     QString m_lastError;

@@ -17,10 +17,18 @@ const char* const kDeleteAll = "delete from G_Window";
 
 QString sql(const char* text) { return QString::fromLatin1(text); }
 
+// A width or level as stored; an empty field counts as 0, as it shows. A text that is no number (a
+// SQLite column keeps whatever it was given) makes the row unreadable.
 std::optional<double> numberField(const CAdoQuery& query, int index)
 {
-    const std::optional<QString> text = query.textValue(index);
-    return text ? parseWindowValue(*text) : std::nullopt;
+    const QVariant value = query.value(index);
+    if (value.isNull())
+        return 0.0;
+    if (value.typeId() == QMetaType::QString)
+        return parseWindowValue(value.toString());
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,13 +52,14 @@ void CWindowPresetDlg::buildLayout()
     auto* layout = new QVBoxLayout(this);
     auto* listGroup = new QGroupBox(this);
     auto* listLayout = new QVBoxLayout(listGroup);
-    m_list = new QTreeWidget(listGroup);
+    m_list = new QTreeView(listGroup);
+    m_list->setModel(&m_model);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("窗宽"), QStringLiteral("窗位")});
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->viewport()->installEventFilter(this);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnModify(); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { OnModify(); });
     listLayout->addWidget(m_list);
     layout->addWidget(listGroup);
 
@@ -97,18 +98,10 @@ void CWindowPresetDlg::buildLayout()
 
 bool CWindowPresetDlg::OnInitDialog()
 {
-    const std::optional<std::vector<WindowPreset>> presets = m_presets.list();
+    std::optional<std::vector<WindowPreset>> presets = m_presets.list();
     if (!presets)
         return false;
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(int(presets->size()));
-    for (const WindowPreset& preset : *presets) {
-        auto* row = new QTreeWidgetItem({preset.name, windowValueText(preset.width), windowValueText(preset.level)});
-        row->setData(0, Qt::UserRole, preset.id);
-        rows.append(row);
-    }
-    m_list->clear();
-    m_list->addTopLevelItems(rows);
+    m_model.setPresets(std::move(*presets));
     m_clickedRow = -1;
     return true;
 }
@@ -127,9 +120,8 @@ void CWindowPresetDlg::OnClickList(int row)
     m_clickedRow = row;
     if (row < 0)
         return;
-    const QTreeWidgetItem* item = m_list->topLevelItem(row);
-    if (item)
-        showClickedTexts(item->text(0), item->text(1), item->text(2));
+    if (const WindowPreset* preset = m_model.preset(row))
+        showClickedTexts(preset->name, windowValueText(preset->width), windowValueText(preset->level));
 }
 
 void CWindowPresetDlg::showClickedTexts(const QString& name, const QString& width, const QString& level)
@@ -150,12 +142,6 @@ std::optional<WindowPreset> CWindowPresetDlg::presetFrom(const CAddWindowPresetD
     return WindowPreset{0, dialog.m_strName, *width, *level};
 }
 
-void CWindowPresetDlg::appendRow(const WindowPreset& preset)
-{
-    auto* row = new QTreeWidgetItem(m_list, {preset.name, windowValueText(preset.width), windowValueText(preset.level)});
-    row->setData(0, Qt::UserRole, preset.id);
-}
-
 void CWindowPresetDlg::OnAdd()
 {
     CAddWindowPresetDlg dialog(m_colours, this);
@@ -169,32 +155,31 @@ void CWindowPresetDlg::OnAdd()
         notifyWarning(QString::fromUtf8(failure));
         return;
     }
-    appendRow(*preset);
+    m_model.append(*preset);
 }
 
 void CWindowPresetDlg::OnModify()
 {
-    QTreeWidgetItem* row = m_clickedRow < 0 ? nullptr : m_list->topLevelItem(m_clickedRow);
-    if (!row)
+    const WindowPreset* clicked = m_model.preset(m_clickedRow);
+    if (!clicked)
         return;
     CAddWindowPresetDlg dialog(m_colours, this);
-    dialog.m_strName = row->text(0);
-    dialog.m_strWidth = row->text(1);
-    dialog.m_strLevel = row->text(2);
+    dialog.m_strName = clicked->name;
+    dialog.m_strWidth = windowValueText(clicked->width);
+    dialog.m_strLevel = windowValueText(clicked->level);
+    const int id = clicked->id;
     if (dialog.exec() != QDialog::Accepted)
         return;
     const char* const failure = "修改数据失败！";
     std::optional<WindowPreset> preset = presetFrom(dialog, failure);
     if (!preset)
         return;
-    preset->id = row->data(0, Qt::UserRole).toInt();
+    preset->id = id;
     if (!m_presets.update(*preset)) {
         notifyWarning(QString::fromUtf8(failure));
         return;
     }
-    row->setText(0, preset->name);
-    row->setText(1, windowValueText(preset->width));
-    row->setText(2, windowValueText(preset->level));
+    m_model.replace(m_clickedRow, *preset);
 }
 
 bool CWindowPresetDlg::confirm(const char* question)
@@ -209,23 +194,23 @@ bool CWindowPresetDlg::confirm(const char* question)
 
 void CWindowPresetDlg::OnDelete()
 {
-    QTreeWidgetItem* row = m_clickedRow < 0 ? nullptr : m_list->topLevelItem(m_clickedRow);
-    if (!row)
+    const WindowPreset* clicked = m_model.preset(m_clickedRow);
+    if (!clicked)
         return;
     if (!confirm("你真的要删除选择的标准窗么，\n删除后所有的定义将从数据库中消失"))
         return;
-    if (!m_presets.remove(row->data(0, Qt::UserRole).toInt())) {
+    if (!m_presets.remove(clicked->id)) {
         notifyWarning(QString::fromUtf8(kDeleteFailure));
         return;
     }
-    delete row;
+    m_model.remove(m_clickedRow);
     m_clickedRow = -1;
     showClickedTexts(QString(), QString(), QString());
 }
 
 void CWindowPresetDlg::OnDeleteAll()
 {
-    if (m_list->topLevelItemCount() == 0)
+    if (m_model.rowCount() == 0)
         return;
     if (!confirm("你真的要删除所有的记录么，\n所有的定义将从数据库中删除"))
         return;
@@ -233,7 +218,7 @@ void CWindowPresetDlg::OnDeleteAll()
         notifyWarning(QString::fromUtf8(kDeleteFailure));
         return;
     }
-    m_list->clear();
+    m_model.setPresets({});
     m_clickedRow = -1;
 }
 

@@ -5,12 +5,13 @@
 #include "settings/ProfileSettings.h"
 #include "settings/db/AdoQuery.h"
 #include "settings/db/WindowPresetTable.h"
+#include "settings/ui/WindowPresetModel.h"
 
 #include <QDialog>
 
 class CAdoSession;
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 class CWindowPresetDlg : public QDialog {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     void OnDelete();
     void OnDeleteAll();
 
-    QTreeWidget* presetList() const { return m_list; }
+    QTreeView* presetList() const { return m_list; }
+    const WindowPresetModel& presets() const { return m_model; }
     int clickedRow() const { return m_clickedRow; }
 
 protected:
@@ -38,13 +40,13 @@ private:
     void showClickedTexts(const QString& name, const QString& width, const QString& level);
     // The three texts as a preset; nullopt (after the message) when width or level is no number.
     std::optional<WindowPreset> presetFrom(const class CAddWindowPresetDlg& dialog, const char* failure) const;
-    void appendRow(const WindowPreset& preset);
     bool confirm(const char* question);
 
     SysColours m_colours;
     CAdoQuery m_query;
     WindowPresetTable m_presets;
-    QTreeWidget* m_list = nullptr;
+    WindowPresetModel m_model;
+    QTreeView* m_list = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_width = nullptr;
     QLineEdit* m_level = nullptr;

@@ -37,10 +37,9 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -440,8 +439,9 @@ TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
     QTimer::singleShot(0, [&shown] {
         auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
-        const QTreeWidgetItem* row = editor->presetList()->topLevelItem(0);
-        shown = QStringList{editor->windowTitle(), row->text(0), row->text(1), row->text(2)};
+        const QAbstractItemModel& rows = editor->presets();
+        shown = QStringList{editor->windowTitle(), rows.index(0, 0).data().toString(),
+                            rows.index(0, 1).data().toString(), rows.index(0, 2).data().toString()};
         editor->accept();
     });
     m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();

@@ -52,6 +52,19 @@ QStringList rowTexts(const QTreeWidget& list)
     return rows;
 }
 
+QStringList presetRows(const CWindowPresetDlg& editor)
+{
+    const WindowPresetModel& model = editor.presets();
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList columns;
+        for (int c = 0; c < model.columnCount(); ++c)
+            columns.append(model.index(r, c).data().toString());
+        rows.append(columns.join(u'|'));
+    }
+    return rows;
+}
+
 QStringList texts(const RecordingNotifier& messages)
 {
     QStringList result;
@@ -167,13 +180,13 @@ TEST_P(EditorTest, AddModifyAndDeleteReachTheirOwnRow)
     answerNextDialog({{"width", "1600.5"}});
     m_editor->OnModify();
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1|肺窗|1500|-600"), QStringLiteral("2|肺窗|1600.5|-600")}));
-    EXPECT_EQ(m_editor->presetList()->topLevelItem(1)->text(1), QStringLiteral("1600.5"));
+    EXPECT_EQ(presetRows(*m_editor), (QStringList{QStringLiteral("肺窗|1500|-600"), QStringLiteral("肺窗|1600.5|-600")}));
 
     // Twins: only the clicked one goes, from the list and from the table.
     m_editor->OnClickList(0);
     m_editor->OnDelete();
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("2|肺窗|1600.5|-600")});
-    EXPECT_EQ(m_editor->presetList()->topLevelItemCount(), 1);
+    EXPECT_EQ(presetRows(*m_editor), QStringList{QStringLiteral("肺窗|1600.5|-600")});
     EXPECT_EQ(m_editor->clickedRow(), -1);
     EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("name"))->text(), QString());
     m_editor->OnDelete();  // a second Delete without a click removes nothing
@@ -188,7 +201,7 @@ TEST_P(EditorTest, ValuesThatAreNoNumbersNeverReachTheTable)
     m_editor->OnAdd();
     EXPECT_EQ(texts(m_messages), QStringList{QStringLiteral("Insert failure!")});
     EXPECT_TRUE(tableRows().isEmpty());
-    EXPECT_EQ(m_editor->presetList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(presetRows(*m_editor).isEmpty());
 
     answerNextDialog({{"name", "x"}, {"width", "400"}, {"level", "40"}});
     m_editor->OnAdd();
@@ -196,7 +209,7 @@ TEST_P(EditorTest, ValuesThatAreNoNumbersNeverReachTheTable)
     answerNextDialog({{"level", "40a"}});
     m_editor->OnModify();
     EXPECT_EQ(texts(m_messages).last(), QStringLiteral("修改数据失败！"));
-    EXPECT_EQ(m_editor->presetList()->topLevelItem(0)->text(2), QStringLiteral("40"));
+    EXPECT_EQ(presetRows(*m_editor), QStringList{QStringLiteral("x|400|40")});
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("1|x|400|40")});
 }
 
@@ -208,13 +221,13 @@ TEST_P(EditorTest, DeleteAllAsksFirstAndEmptiesListAndTable)
     ASSERT_TRUE(m_editor->OnInitDialog());
     m_messages.answer = MessageAnswer::Cancel;
     m_editor->OnDeleteAll();
-    EXPECT_EQ(m_editor->presetList()->topLevelItemCount(), 1);
+    EXPECT_EQ(presetRows(*m_editor).size(), 1);
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("警告"));
     EXPECT_EQ(m_messages.messages[0].buttons, MessageButtons::OkCancel);
     m_messages.answer = MessageAnswer::Ok;
     m_editor->OnDeleteAll();
-    EXPECT_EQ(m_editor->presetList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(presetRows(*m_editor).isEmpty());
     EXPECT_TRUE(tableRows().isEmpty());
 }
 
@@ -246,9 +259,9 @@ TEST(EditorOnADeadServer, ChangesFailWithTheirMessageAndTheListKeepsItsRows)
     EXPECT_EQ(texts(messages), (QStringList{QStringLiteral("Insert failure!"), QStringLiteral("修改数据失败！"),
                                             QStringLiteral("你真的要删除选择的标准窗么，\n删除后所有的定义将从数据库中消失"),
                                             QStringLiteral("delete all record failure!")}));
-    EXPECT_EQ(rowTexts(*editor.presetList()), QStringList{QStringLiteral("a|1|2")});
+    EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
     EXPECT_FALSE(editor.OnInitDialog());
-    EXPECT_EQ(rowTexts(*editor.presetList()), QStringList{QStringLiteral("a|1|2")});
+    EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
 }
 
 TEST(WindowPresetEditor, WithoutADatabaseTheConnectionMessageIsShownInsteadOfTheEditor)
