@@ -93,6 +93,36 @@ TEST(RemoteStationDialog, EmptyRequiredFieldsAreRefusedInOrderAndSpacesPass)
     EXPECT_EQ(dialog.m_strPort, QStringLiteral("  "));
 }
 
+TEST(NetworkOptionPage, SettingsWithoutADatabaseGiveTheSetUpOrListMessages)
+{
+    struct Case {
+        QByteArray settings;
+        QStringList messages;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"[other]\nkey=1\n", {QStringLiteral("配置文件 Brisvane.ini 中的配置信息有问题，请与软件供应商联系！")}, {QStringLiteral("报告")}},
+        {"[reporter]\nDatabaseType=SQL SERVER\n",
+         {QStringLiteral("不能连接到数据库"), QStringLiteral("网络标签中的DICOM列表控件初始化失败")},
+         {QString(), QStringLiteral("错误")}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("Brisvane.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.settings);
+        file.close();
+        RecordingNotifier messages;
+        CNetworkOptionDlg page(folder.path() + u'/');
+        EXPECT_FALSE(page.OnInitDialog());
+        EXPECT_EQ(texts(messages), c.messages);
+        QStringList captions;
+        for (const Message& m : messages.messages)
+            captions.append(m.caption);
+        EXPECT_EQ(captions, c.captions);
+    }
+}
+
 class DialogTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { REQUIRE_DATABASE(m_db); }
@@ -262,6 +292,30 @@ TEST(EditorOnADeadServer, ChangesFailWithTheirMessageAndTheListKeepsItsRows)
     EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
     EXPECT_FALSE(editor.OnInitDialog());
     EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
+}
+
+TEST(NetworkOptionPageOnADeadServer, ChangesFailWithTheirMessageAndTheListKeepsItsRows)
+{
+    if (!sharedPgServer())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    PrivatePgServer server;
+    ASSERT_TRUE(server.server().has_value());
+    TestDatabase db(Backend::Postgres, server.server());
+    ASSERT_TRUE(db.ready());
+    ASSERT_TRUE(db.exec(QStringLiteral("insert into G_Station (S_ID, AETitle, S_HostName, S_Port) values (1, 'A', 'h', '104')")));
+    RecordingNotifier messages;
+    CNetworkOptionDlg page(db.programFolder());
+    ASSERT_TRUE(page.OnInitDialog());
+
+    server.stop();
+    answerNextDialog({{"host", "new"}});
+    page.OnAddStation();
+    page.stationList()->topLevelItem(0)->setSelected(true);
+    page.OnEditStation();
+    page.OnDeleteStation();
+    EXPECT_EQ(texts(messages), (QStringList{QStringLiteral("存储到数据库出错"), QStringLiteral("不能连接到数据库"),
+                                            QStringLiteral("删除数据库记录出错")}));
+    EXPECT_EQ(rowTexts(*page.stationList()), QStringList{QStringLiteral("A|h|104||")});
 }
 
 TEST(WindowPresetEditor, WithoutADatabaseTheConnectionMessageIsShownInsteadOfTheEditor)
