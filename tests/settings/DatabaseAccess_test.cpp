@@ -25,9 +25,9 @@ TEST(OdbcLogin, ValuesThatCouldEndTheirFieldAreBracedWithClosingBracesDoubled)
     EXPECT_EQ(odbcValue(QStringLiteral("x}y{")), QStringLiteral("{x}}y{}"));
     EXPECT_EQ(odbcValue(QStringLiteral(" lead")), QStringLiteral("{ lead}"));
     const OdbcLogin login{QStringLiteral("FreeTDS"), QStringLiteral("db.example,1433"), QStringLiteral("pacs"),
-                          QStringLiteral("sa"), QStringLiteral("p;w}")};
+                          QStringLiteral("sa"), QStringLiteral("p;w}%1")};
     EXPECT_EQ(odbcConnectionString(login),
-              QStringLiteral("DRIVER={FreeTDS};SERVER=db.example;PORT=1433;DATABASE=pacs;UID=sa;PWD={p;w}}};"));
+              QStringLiteral("DRIVER={FreeTDS};SERVER=db.example;PORT=1433;DATABASE=pacs;UID=sa;PWD={p;w}}%1};"));
     EXPECT_EQ(odbcConnectionString({QStringLiteral("FreeTDS"), {}, {}, {}, {}}),
               QStringLiteral("DRIVER={FreeTDS};SERVER=;DATABASE=;UID=;PWD=;"));
 }
@@ -108,9 +108,9 @@ TEST_F(SetUpTest, AMissingFileIsReportedAndNeverCreated)
 
 TEST_F(SetUpTest, TypeInAnyCaseAndWindowsSeparatorsOpenTheFileBesideTheProgram)
 {
-    QDir(m_folder.path()).mkpath(QStringLiteral("data"));
-    writeFile(m_folder.filePath(QStringLiteral("data/db.mdb")), QByteArray());
-    write("[reporter]\nDatabaseType=Access\nDBFile=data\\db.mdb\n");
+    QDir(m_folder.path()).mkpath(QStringLiteral("数据 #1"));
+    writeFile(m_folder.filePath(QStringLiteral("数据 #1/db.mdb")), QByteArray());
+    write("[reporter]\nDatabaseType=Access\nDBFile=数据 #1\\db.mdb\n");
     EXPECT_TRUE(connect().ok);
     EXPECT_TRUE(m_session.IsOpen());
     EXPECT_TRUE(m_session.Execute(QStringLiteral("create table t (a integer)")).ok);

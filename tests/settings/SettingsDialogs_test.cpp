@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -259,6 +261,35 @@ TEST_P(EditorTest, DeleteAllAsksFirstAndEmptiesListAndTable)
     m_editor->OnDeleteAll();
     EXPECT_TRUE(presetRows(*m_editor).isEmpty());
     EXPECT_TRUE(tableRows().isEmpty());
+}
+
+TEST_P(EditorTest, AClickOnARowShowsItsValuesAndAClickBesideTheRowsForgetsIt)
+{
+    ASSERT_TRUE(m_db.exec(QStringLiteral("insert into G_Window values (1, '头颅', 80, 35)")));
+    ASSERT_TRUE(m_editor->OnInitDialog());
+    m_editor->show();
+    QTreeView* list = m_editor->presetList();
+    const QRect row = list->visualRect(m_editor->presets().index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(m_editor->clickedRow(), 0);
+    EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("width"))->text(), QStringLiteral("80"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), list->viewport()->height() - 2));
+    EXPECT_EQ(m_editor->clickedRow(), -1);
+    m_editor->OnModify();  // nothing asked
+    EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("name"))->text(), QStringLiteral("头颅"));
+}
+
+TEST_P(EditorTest, ValueEditsTakeTheForegroundColourOfTheSettings)
+{
+    SysColours colours;
+    colours.viewBk = RGB(0, 0, 0);
+    colours.viewForeground = RGB(10, 20, 30);
+    colours.viewFont = RGB(200, 210, 220);
+    CWindowPresetDlg editor(m_session, colours);
+    const QLineEdit* width = editor.findChild<QLineEdit*>(QStringLiteral("width"));
+    EXPECT_EQ(width->palette().color(QPalette::Base), QColor(10, 20, 30));
+    EXPECT_EQ(editor.palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_EQ(editor.palette().color(QPalette::WindowText), QColor(200, 210, 220));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DialogTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
