@@ -52,8 +52,8 @@ QString odbcConnectionString(const OdbcLogin& login)
         port = host.mid(comma + 1).trimmed();
         host = host.left(comma).trimmed();
     }
-    QString text = QStringLiteral("DRIVER={%1};SERVER=%2;").arg(QString(login.driver).replace(u'}', QStringLiteral("}}")),
-                                                                odbcValue(host));
+    QString text = QStringLiteral("DRIVER={%1};SERVER=%2;")
+                       .arg(QString(login.driver).replace(u'}', QStringLiteral("}}")), odbcValue(host));
     if (!port.isEmpty())
         text += QStringLiteral("PORT=%1;").arg(odbcValue(port));
     text += QStringLiteral("DATABASE=%1;UID=%2;PWD=%3;")
@@ -79,7 +79,8 @@ bool CAdoSession::ConnectAccess(const QString& databasePath)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     // Read-write, but never created when it went missing in between.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QString::fromLatin1(QUrl::toPercentEncoding(databasePath, "/"))));
+    db.setDatabaseName(
+        QStringLiteral("file:%1?mode=rw").arg(QString::fromLatin1(QUrl::toPercentEncoding(databasePath, "/"))));
     return open(db, QString());
 }
 
@@ -90,8 +91,8 @@ bool CAdoSession::ConnectSQLServer(const OdbcLogin& login)
     // The whole login goes in the escaped string: the driver would append a user name and password
     // set apart unescaped.
     db.setDatabaseName(odbcConnectionString(login));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                             .arg(kOdbcTimeoutSeconds));
+    db.setConnectOptions(
+        QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(kOdbcTimeoutSeconds));
     return open(db, login.password);
 }
 
@@ -122,12 +123,14 @@ void CAdoSession::Close()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-bool CAdoSession::IsOpen() const { return database().isOpen(); }
+bool CAdoSession::IsOpen() const
+{
+    return database().isOpen();
+}
 
 QSqlDatabase CAdoSession::database() const
 {
-    return QSqlDatabase::contains(m_connectionName) ? QSqlDatabase::database(m_connectionName, false)
-                                                    : QSqlDatabase();
+    return QSqlDatabase::contains(m_connectionName) ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
 }
 
 SqlResult CAdoSession::Execute(const QString& sql, const QVariantList& values)

@@ -11,10 +11,14 @@ const char* const kList = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station
 const char* const kReadOne = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc from G_Station where S_ID=?";
 const char* const kInsert =
     "insert into G_Station (S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc) values (?,?,?,?,?,?)";
-const char* const kUpdate = "update G_Station set AETitle=?,S_HostName=?,S_Port=?,S_Alias=?,Station_Desc=? where S_ID=?";
+const char* const kUpdate =
+    "update G_Station set AETitle=?,S_HostName=?,S_Port=?,S_Alias=?,Station_Desc=? where S_ID=?";
 const char* const kDelete = "delete from G_Station where S_ID=?";
 
-QString sql(const char* text) { return QString::fromLatin1(text); }
+QString sql(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 }  // namespace
 
@@ -68,12 +72,15 @@ StationTable::ReadResult StationTable::read(int id, RemoteStation& station)
 
 bool StationTable::insert(RemoteStation& station)
 {
-    const std::optional<int> largest = keyFromLong(QueryMaxValue(&m_query, QStringLiteral("S_ID"), QStringLiteral("G_Station")));
+    const std::optional<int> largest =
+        keyFromLong(QueryMaxValue(&m_query, QStringLiteral("S_ID"), QStringLiteral("G_Station")));
     if (!largest || *largest < 0 || *largest == std::numeric_limits<int>::max())
         return false;
     const int id = *largest + 1;
-    if (!m_session.Execute(
-            sql(kInsert), {id, station.aeTitle, station.host, station.port, station.alias, station.description}).changedRows())
+    if (!m_session
+             .Execute(sql(kInsert),
+                      {id, station.aeTitle, station.host, station.port, station.alias, station.description})
+             .changedRows())
         return false;
     station.id = id;
     return true;
@@ -81,8 +88,13 @@ bool StationTable::insert(RemoteStation& station)
 
 bool StationTable::update(const RemoteStation& station)
 {
-    return m_session.Execute(
-        sql(kUpdate), {station.aeTitle, station.host, station.port, station.alias, station.description, station.id}).changedRows();
+    return m_session
+        .Execute(sql(kUpdate),
+                 {station.aeTitle, station.host, station.port, station.alias, station.description, station.id})
+        .changedRows();
 }
 
-bool StationTable::remove(int id) { return m_session.Execute(sql(kDelete), {id}).changedRows(); }
+bool StationTable::remove(int id)
+{
+    return m_session.Execute(sql(kDelete), {id}).changedRows();
+}

@@ -15,7 +15,10 @@ const char* const kUpdate = "update G_Window set WinTitle=?,WinWidth=?,WinLevel=
 const char* const kDelete = "delete from G_Window where W_ID=?";
 const char* const kDeleteAll = "delete from G_Window";
 
-QString sql(const char* text) { return QString::fromLatin1(text); }
+QString sql(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 // A width or level as stored; an empty field counts as 0, as it shows. A text that is no number (a
 // SQLite column keeps whatever it was given) makes the row unreadable.
@@ -42,7 +45,10 @@ std::optional<double> parseWindowValue(const QString& text)
     return value;
 }
 
-QString windowValueText(double value) { return QString::number(value, 'g', 15); }
+QString windowValueText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 std::optional<std::vector<WindowPreset>> WindowPresetTable::list()
 {
@@ -82,6 +88,12 @@ bool WindowPresetTable::update(const WindowPreset& preset)
     return m_session.Execute(sql(kUpdate), {preset.name, preset.width, preset.level, preset.id}).changedRows();
 }
 
-bool WindowPresetTable::remove(int id) { return m_session.Execute(sql(kDelete), {id}).changedRows(); }
+bool WindowPresetTable::remove(int id)
+{
+    return m_session.Execute(sql(kDelete), {id}).changedRows();
+}
 
-bool WindowPresetTable::removeAll() { return m_session.Execute(sql(kDeleteAll)).ok; }
+bool WindowPresetTable::removeAll()
+{
+    return m_session.Execute(sql(kDeleteAll)).ok;
+}

@@ -156,8 +156,8 @@ void CNetworkOptionDlg::OnAddStation()
     dialog.m_strDescription = QStringLiteral("OrvalisPACS服务器");
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RemoteStation station{0, dialog.m_strAETitle, dialog.m_strHost, dialog.m_strPort, dialog.m_strAlias,
-                          dialog.m_strDescription};
+    RemoteStation station{
+        0, dialog.m_strAETitle, dialog.m_strHost, dialog.m_strPort, dialog.m_strAlias, dialog.m_strDescription};
     if (!m_stations.insert(station)) {
         notifyWarning(QStringLiteral("存储到数据库出错"));
         return;
@@ -186,8 +186,8 @@ void CNetworkOptionDlg::OnEditStation()
     dialog.m_strAlias = station.alias;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const RemoteStation changed{station.id, dialog.m_strAETitle, dialog.m_strHost, dialog.m_strPort,
-                                dialog.m_strAlias, dialog.m_strDescription};
+    const RemoteStation changed{station.id,       dialog.m_strAETitle, dialog.m_strHost,
+                                dialog.m_strPort, dialog.m_strAlias,   dialog.m_strDescription};
     if (!m_stations.update(changed)) {
         notifyWarning(QStringLiteral("更新数据库失败"));
         return;

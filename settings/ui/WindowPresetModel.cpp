@@ -48,7 +48,10 @@ int WindowPresetModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_presets.size());
 }
 
-int WindowPresetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int WindowPresetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant WindowPresetModel::data(const QModelIndex& index, int role) const
 {

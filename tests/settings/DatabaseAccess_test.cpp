@@ -172,8 +172,12 @@ TEST_P(DatabaseTest, StationsKeepEveryCharacterAndListByKey)
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
 
-    RemoteStation odd{0, QStringLiteral("O'Brien\"; drop table G_Station; --"), QStringLiteral("影像\\服务器"),
-                      QStringLiteral("104a"), QStringLiteral("别名'"), QStringLiteral("描述;\\n%s")};
+    RemoteStation odd{0,
+                      QStringLiteral("O'Brien\"; drop table G_Station; --"),
+                      QStringLiteral("影像\\服务器"),
+                      QStringLiteral("104a"),
+                      QStringLiteral("别名'"),
+                      QStringLiteral("描述;\\n%s")};
     ASSERT_TRUE(m_stations.insert(odd));
     EXPECT_EQ(odd.id, 1);
     RemoteStation second{0, QStringLiteral("B"), QStringLiteral("h"), QStringLiteral("11112"), {}, {}};

@@ -103,7 +103,9 @@ TEST(NetworkOptionPage, SettingsWithoutADatabaseGiveTheSetUpOrListMessages)
         QStringList captions;
     };
     const Case cases[] = {
-        {"[other]\nkey=1\n", {QStringLiteral("配置文件 Brisvane.ini 中的配置信息有问题，请与软件供应商联系！")}, {QStringLiteral("报告")}},
+        {"[other]\nkey=1\n",
+         {QStringLiteral("配置文件 Brisvane.ini 中的配置信息有问题，请与软件供应商联系！")},
+         {QStringLiteral("报告")}},
         {"[reporter]\nDatabaseType=SQL SERVER\n",
          {QStringLiteral("不能连接到数据库"), QStringLiteral("网络标签中的DICOM列表控件初始化失败")},
          {QString(), QStringLiteral("错误")}},
@@ -144,9 +146,8 @@ TEST_P(DialogTest, StationsAreAddedEditedAndDeletedThroughThePage)
     page.OnAddStation();
     answerNextDialog({{"host", "其它"}, {"alias", "b"}});
     page.OnAddStation();
-    EXPECT_EQ(rowTexts(*page.stationList()),
-              (QStringList{QStringLiteral("Brisvane|pacs;'1'|104|OrvalisPACS服务器|"),
-                           QStringLiteral("Brisvane|其它|104|OrvalisPACS服务器|b")}));
+    EXPECT_EQ(rowTexts(*page.stationList()), (QStringList{QStringLiteral("Brisvane|pacs;'1'|104|OrvalisPACS服务器|"),
+                                                          QStringLiteral("Brisvane|其它|104|OrvalisPACS服务器|b")}));
 
     page.OnEditStation();
     EXPECT_EQ(texts(m_messages), QStringList{QStringLiteral("请先选择要删除的记录")});
@@ -212,7 +213,8 @@ TEST_P(EditorTest, AddModifyAndDeleteReachTheirOwnRow)
     answerNextDialog({{"width", "1600.5"}});
     m_editor->OnModify();
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1|肺窗|1500|-600"), QStringLiteral("2|肺窗|1600.5|-600")}));
-    EXPECT_EQ(presetRows(*m_editor), (QStringList{QStringLiteral("肺窗|1500|-600"), QStringLiteral("肺窗|1600.5|-600")}));
+    EXPECT_EQ(presetRows(*m_editor),
+              (QStringList{QStringLiteral("肺窗|1500|-600"), QStringLiteral("肺窗|1600.5|-600")}));
 
     // Twins: only the clicked one goes, from the list and from the table.
     m_editor->OnClickList(0);
@@ -317,9 +319,10 @@ TEST(EditorOnADeadServer, ChangesFailWithTheirMessageAndTheListKeepsItsRows)
     answerNextDialog({{"name", "changed"}});
     editor.OnModify();
     editor.OnDelete();
-    EXPECT_EQ(texts(messages), (QStringList{QStringLiteral("Insert failure!"), QStringLiteral("修改数据失败！"),
-                                            QStringLiteral("你真的要删除选择的标准窗么，\n删除后所有的定义将从数据库中消失"),
-                                            QStringLiteral("delete all record failure!")}));
+    EXPECT_EQ(texts(messages),
+              (QStringList{QStringLiteral("Insert failure!"), QStringLiteral("修改数据失败！"),
+                           QStringLiteral("你真的要删除选择的标准窗么，\n删除后所有的定义将从数据库中消失"),
+                           QStringLiteral("delete all record failure!")}));
     EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
     EXPECT_FALSE(editor.OnInitDialog());
     EXPECT_EQ(presetRows(editor), QStringList{QStringLiteral("a|1|2")});
@@ -333,7 +336,8 @@ TEST(NetworkOptionPageOnADeadServer, ChangesFailWithTheirMessageAndTheListKeepsI
     ASSERT_TRUE(server.server().has_value());
     TestDatabase db(Backend::Postgres, server.server());
     ASSERT_TRUE(db.ready());
-    ASSERT_TRUE(db.exec(QStringLiteral("insert into G_Station (S_ID, AETitle, S_HostName, S_Port) values (1, 'A', 'h', '104')")));
+    ASSERT_TRUE(db.exec(
+        QStringLiteral("insert into G_Station (S_ID, AETitle, S_HostName, S_Port) values (1, 'A', 'h', '104')")));
     RecordingNotifier messages;
     CNetworkOptionDlg page(db.programFolder());
     ASSERT_TRUE(page.OnInitDialog());

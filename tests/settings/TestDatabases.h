@@ -42,7 +42,10 @@ inline std::optional<PgServer> sharedPgServer()
                     qEnvironmentVariable("QUENVIA_TEST_PG_USER"), qEnvironmentVariable("QUENVIA_TEST_PG_PASSWORD")};
 }
 
-inline QString odbcBrace(QString value) { return u'{' + value.replace(u'}', QStringLiteral("}}")) + u'}'; }
+inline QString odbcBrace(QString value)
+{
+    return u'{' + value.replace(u'}', QStringLiteral("}}")) + u'}';
+}
 
 // A server of the test's own, so it can be stopped in the middle of the test.
 class PrivatePgServer {
@@ -222,9 +225,9 @@ private:
 };
 
 // Skips the PostgreSQL half when the test command did not start a server.
-#define REQUIRE_DATABASE(db)                                                                            \
-    do {                                                                                               \
-        if (GetParam() == Backend::Postgres && !sharedPgServer())                                      \
-            GTEST_SKIP() << "no PostgreSQL test server: run scripts/test.sh (see scripts/pg-test-server.sh)"; \
-        ASSERT_TRUE((db).ready());                                                                     \
+#define REQUIRE_DATABASE(db)                                                                                           \
+    do {                                                                                                               \
+        if (GetParam() == Backend::Postgres && !sharedPgServer())                                                      \
+            GTEST_SKIP() << "no PostgreSQL test server: run scripts/test.sh (see scripts/pg-test-server.sh)";          \
+        ASSERT_TRUE((db).ready());                                                                                     \
     } while (false)
