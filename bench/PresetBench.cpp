@@ -53,9 +53,12 @@ struct Row {
 
 void PresetsQueryLoop(benchmark::State& state)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kReferenceConnection));
+    // One connection for every repetition, as the editor keeps its session.
+    const QString name = QLatin1String(kReferenceConnection);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(presetDatabase());
-    if (!db.open()) {
+    if (!db.isOpen() && !db.open()) {
         state.SkipWithError("the preset database does not open");
         return;
     }
