@@ -12,6 +12,7 @@
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/ProfileSettings.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
@@ -159,6 +160,9 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    m_view->setWindowPresetEditor([this] {
+        RunWindowPresetEditor(m_programDirectory, ProfileSettings(g_strIniPath).sysColours(), m_frame.get());
+    });
     connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);

@@ -25,3 +25,5 @@ void RegisterPixelBenchmarks(RatioTable& table);
 void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table);
 // Heap held by an open cine run against its pixel data size (measured at once, not timed).
 void MeasureMemory(const BenchInputs& inputs, RatioTable& table);
+// 10,000 window presets loaded into the editor's list against a bare query loop on SQLite.
+void RegisterPresetBenchmarks(RatioTable& table);

@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "settings/ui/EnvironmentOptionDlg.h"
 #include "settings/ui/SystemSettingsDlg.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -31,11 +32,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -608,6 +612,44 @@ TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
     m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("Brisvane.ini"))));
+TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("app-presets"));
+        db.setDatabaseName(m_folder.filePath(QStringLiteral("presets.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table G_Window (W_ID integer primary key, WinTitle varchar(64), "
+                                              "WinWidth double precision, WinLevel double precision)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("insert into G_Window values (1, '腹部', 400, 40)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("app-presets"));
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=presets.db\n");
+    start();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        const QAbstractItemModel& rows = editor->presets();
+        shown = QStringList{editor->windowTitle(), rows.index(0, 0).data().toString(),
+                            rows.index(0, 1).data().toString(), rows.index(0, 2).data().toString()};
+        editor->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("标准窗值设置"), QStringLiteral("腹部"), QStringLiteral("400"),
+                                  QStringLiteral("40")}));
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+TEST_F(AppTest, TheWindowPresetCommandReportsAMissingDatabase)
+{
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=missing.db\n");
+    start();
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("没有找到数据库！"));
+    EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("ACCESS数据库连接失败"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("missing.db"))));
 }
 
 TEST(AboutBox, ShowsTheProgramVersionAndALink)
