@@ -1,6 +1,7 @@
 #include "app/QuenviaApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/DicomCodecs.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 
 namespace {
 
@@ -29,6 +31,7 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kLoadProgress = "正在打开图像 %1/%2";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -106,6 +109,7 @@ int CQuenviaApp::ExitInstance()
     }
     m_recentFileEntries.clear();
     m_view = nullptr;
+    m_loads.reset();
     m_frame.reset();
     m_doc.reset();
     return 0;
@@ -155,6 +159,45 @@ void CQuenviaApp::createWindows()
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+    createLoadQueue();
+}
+
+void CQuenviaApp::createLoadQueue()
+{
+    m_loads = std::make_unique<CFileLoadQueue>(
+        [this](const QString& path, bool remember, QString& reason) { return openQueuedFile(path, remember, reason); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::progress, m_frame.get(),
+                     [this](int done, int total) { showLoadProgress(done, total); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::batchFinished, m_frame.get(),
+                     [this](int, const QList<FailedFile>& failed) { finishLoading(failed); });
+}
+
+bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
+{
+    if (!m_doc || !m_doc->AddImageFile(QFileInfo(path).absoluteFilePath(), reason))
+        return false;
+    if (remember)
+        m_recentFiles.Add(path);
+    return true;
+}
+
+void CQuenviaApp::showLoadProgress(int done, int total)
+{
+    m_frame->statusBar()->showMessage(QString::fromUtf8(kLoadProgress).arg(done).arg(total));
+}
+
+void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
+{
+    m_frame->statusBar()->clearMessage();
+    if (failed.isEmpty())
+        return;
+    // One message for the whole batch, each file named with what went wrong.
+    QStringList lines;
+    for (const FailedFile& file : failed)
+        lines.append(file.reason.isEmpty()
+                         ? QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(file.path).absoluteFilePath())
+                         : file.reason);
+    notifyError(lines.join(QStringLiteral("\n\n")));
 }
 
 void CQuenviaApp::saveBarState() const
@@ -165,21 +208,18 @@ void CQuenviaApp::saveBarState() const
 
 void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
 {
-    for (const QString& argument : arguments) {
-        if (isSwitch(argument))
-            continue;
-        // The document reports a file it cannot read; one that reads but holds no image it can
-        // show is reported here, since the user named it.
-        if (!OpenDocumentFile(argument) && QFileInfo(argument).isReadable())
-            notifyError(QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(argument).absoluteFilePath()));
-    }
+    QStringList files;
+    for (const QString& argument : arguments)
+        if (!isSwitch(argument))
+            files.append(argument);
+    m_loads->enqueue(files, true);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
-    // Announced files go straight to the document: the recent files stay as they are.
-    if (m_doc)
-        m_doc->OnOpenDocument(path);
+    // Announced files leave the recent files as they are.
+    if (m_loads)
+        m_loads->enqueue({path}, false);
 }
 
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
@@ -194,8 +234,7 @@ void CQuenviaApp::OnFileOpen()
 {
     const QStringList paths =
         chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension));
-    for (const QString& path : paths)
-        OpenDocumentFile(path);
+    m_loads->enqueue(paths, true);
 }
 
 void CQuenviaApp::OnFileNew()

@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+class CFileLoadQueue;
 class CMainFrame;
 class CQuenviaDoc;
+struct FailedFile;
 class CQuenviaView;
 class QAction;
 class SingleInstance;
@@ -55,6 +57,9 @@ public:
     // Opens `path` in the document as File Open does and puts it first in the recent files.
     // False when the document could not open it.
     bool OpenDocumentFile(const QString& path);
+    // Files named on the command line, chosen in File Open or announced load through this queue,
+    // one slice per turn of the event loop; nullptr before the windows exist.
+    CFileLoadQueue* loadQueue() const { return m_loads.get(); }
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
     CQuenviaDoc* document() const { return m_doc.get(); }
@@ -69,6 +74,10 @@ private:
     void updateRecentFileEntries(CmdUI& ui);
     void openCommandLineFiles(const QStringList& arguments);
     void openAnnouncedFile(const QString& path);
+    void createLoadQueue();
+    bool openQueuedFile(const QString& path, bool remember, QString& reason);
+    void showLoadProgress(int done, int total);
+    void finishLoading(const QList<FailedFile>& failed);
     void saveBarState() const;
 
     QString m_programDirectory;
@@ -78,6 +87,8 @@ private:
     // The windows go before the document: the view needs its document while it lives.
     std::unique_ptr<CQuenviaDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    // After the frame: it shows the queue's progress until the queue goes.
+    std::unique_ptr<CFileLoadQueue> m_loads;
     CQuenviaView* m_view = nullptr;
     // The menu entries of recent files 2 and on, after the one of command 57616.
     std::vector<QAction*> m_recentFileEntries;

@@ -33,9 +33,20 @@ bool CQuenviaDoc::OnNewDocument()
 
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
+    QString reason;
+    if (AddImageFile(path, reason))
+        return true;
+    if (!reason.isEmpty())
+        notifyError(reason);
+    return false;
+}
+
+bool CQuenviaDoc::AddImageFile(const QString &path, QString &reason)
+{
+    reason.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, file.errorString()));
+        reason = QStringLiteral("Cannot open the file %1.\n%2").arg(path, file.errorString());
         return false;
     }
     file.close();

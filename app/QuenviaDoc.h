@@ -27,6 +27,9 @@ public:
     // reading is reported in a message box; a file that is not a readable image fails silently.
     // False, with the set unchanged, in both cases.
     bool OnOpenDocument(const QString &path);
+    // Adds the image file at `path` as OnOpenDocument does but shows no message: false, with
+    // `reason` set (empty for a file that is not a readable image) and the set unchanged.
+    bool AddImageFile(const QString &path, QString &reason);
     // Command 57602: closes the current image and labels the thumbnail bar after the image that is
     // current afterwards ("缩略图" when none is left).
     void OnFileClose();

@@ -4,6 +4,7 @@
 // box. Each test runs with a program folder, a working folder and a per-user profile of its own.
 
 #include "app/AboutDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
@@ -33,6 +34,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,11 +88,25 @@ protected:
         return *m_app;
     }
 
+    // Starts the program and lets it open the command line's files.
     CQuenviaApp& start(const QStringList& arguments = {})
     {
         CQuenviaApp& app = makeApp();
         EXPECT_TRUE(app.InitInstance(arguments));
+        EXPECT_TRUE(loaded());
         return app;
+    }
+
+    // Waits until every queued file is open or reported.
+    bool loaded() const
+    {
+        return QTest::qWaitFor([this] { return !m_app->loadQueue()->isLoading(); });
+    }
+
+    void openChosenFiles()
+    {
+        ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+        ASSERT_TRUE(loaded());
     }
 
     // Ends the running program as the event loop's end does, and starts it once more.
@@ -248,10 +265,31 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
            pydicomFile("MR_small.dcm")});
 
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64"}));
-    ASSERT_EQ(m_messages.messages.size(), 2u);
+    // One message for the batch, naming each file that failed.
+    ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_TRUE(m_messages.messages[0].text.contains(missing)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages[1].text.contains(notAnImage)) << m_messages.messages[1].text.toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.contains(notAnImage)) << m_messages.messages[0].text.toStdString();
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
+TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
+{
+    const QStringList series(40, pydicomFile("CT_small.dcm"));
+    CQuenviaApp& app = makeApp();
+    ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
+    EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
+    QSignalSpy progress(app.loadQueue(), &CFileLoadQueue::progress);
+
+    ASSERT_TRUE(progress.wait());
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QStringLiteral("正在打开图像 1/41"));
+    EXPECT_TRUE(app.loadQueue()->isLoading());
+
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(openImages().size(), 40);
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QString());
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("gone.dcm")));
 }
 
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)
@@ -270,9 +308,9 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
                                     pydicomFile("JPEG-lossy.dcm"), pydicomFile("SC_rgb_jpeg_dcmtk.dcm"),
                                     pydicomFile("MR_small_RLE.dcm")});
     m_fileDialog.answers.push_back({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64", "256x1024", "100x100", "64x64"}));
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages().size(), 6);
 
     ASSERT_EQ(m_fileDialog.requests.size(), 2u);
@@ -284,7 +322,7 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
 TEST_F(AppTest, CancelledFileOpenChangesNothing)
 {
     start({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     EXPECT_EQ(m_app->recentFiles().count(), 1);
