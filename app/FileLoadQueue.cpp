@@ -1,11 +1,37 @@
 #include "app/FileLoadQueue.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+// The turn's own event type.
+const QEvent::Type kTurnEvent = QEvent::Type(QEvent::registerEventType());
+// Below the low priority of a widget's repaint request.
+constexpr int kTurnPriority = Qt::LowEventPriority - 1;
+
+}  // namespace
+
 CFileLoadQueue::CFileLoadQueue(OpenFile open, int sliceMs, QObject* parent)
     : QObject(parent), m_open(std::move(open)), m_sliceMs(sliceMs)
 {
-    m_turn.setSingleShot(true);
-    m_turn.setInterval(0);
-    connect(&m_turn, &QTimer::timeout, this, &CFileLoadQueue::openSlice);
+}
+
+bool CFileLoadQueue::event(QEvent* event)
+{
+    if (event->type() != kTurnEvent)
+        return QObject::event(event);
+    m_turnPosted = false;
+    openSlice();
+    return true;
+}
+
+void CFileLoadQueue::postTurn()
+{
+    if (m_turnPosted)
+        return;
+    m_turnPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(kTurnEvent), kTurnPriority);
 }
 
 void CFileLoadQueue::enqueue(const QStringList& paths, bool remember)
@@ -13,8 +39,8 @@ void CFileLoadQueue::enqueue(const QStringList& paths, bool remember)
     for (const QString& path : paths)
         m_waiting.push_back({path, remember});
     m_total += int(paths.size());
-    if (!m_waiting.empty() && !m_busy && !m_turn.isActive())
-        m_turn.start();
+    if (!m_waiting.empty() && !m_busy)
+        postTurn();
 }
 
 void CFileLoadQueue::openSlice()
@@ -31,7 +57,7 @@ void CFileLoadQueue::openSlice()
     if (m_waiting.empty())
         finishBatch();
     else
-        m_turn.start();
+        postTurn();
 }
 
 void CFileLoadQueue::openOne()

@@ -1,14 +1,14 @@
 #pragma once
 // Opens a list of files a few at a time between turns of the event loop, so a long series never
 // freezes the window: the first file of a batch is opened on its own (and painted before the next
-// one is read), then as many as fit in a short slice per turn. A file that fails is noted with its
+// one is read), then as many as fit in a short slice per turn. Each turn is a posted event of a
+// priority below a widget's repaint request, so what a slice changed is painted before the next. A file that fails is noted with its
 // reason and the others go on; the batch's failures are handed on together once the queue is empty.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -34,6 +34,9 @@ public:
     int pending() const { return int(m_waiting.size()); }
     bool isLoading() const { return !m_waiting.empty(); }
 
+protected:
+    bool event(QEvent* event) override;
+
 signals:
     // After each file: how many of the batch's files are done, of how many queued since it began.
     void progress(int done, int total);
@@ -46,13 +49,14 @@ private:
         bool remember = false;
     };
 
+    void postTurn();
     void openSlice();
     void openOne();
     void finishBatch();
 
     OpenFile m_open;
     int m_sliceMs;
-    QTimer m_turn;
+    bool m_turnPosted = false;
     std::deque<Entry> m_waiting;
     QList<FailedFile> m_failed;
     int m_done = 0;

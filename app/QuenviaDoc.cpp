@@ -52,13 +52,26 @@ bool CQuenviaDoc::AddImageFile(const QString &path, QString &reason)
     file.close();
     if (!m_imageSet.AddFile(QFile::encodeName(path).constData()))
         return false;
-    invalidateFrame();
+    // A cell past the page leaves the page as it was: only the thumbnails gain one, so a long
+    // series does not repaint the same page after every file.
+    if (isOnPage(m_imageSet.GetCount() - 1)) {
+        invalidateFrame();
+    } else if (m_thumbnailBar) {
+        m_thumbnailBar->canvas()->Redraw(false);
+    }
     if (m_view) {
         m_view->UpdateWindowLevelBar();
         m_view->SelectImagePalette(false);
     }
-    UpdateAllViews();
     return true;
+}
+
+bool CQuenviaDoc::isOnPage(int index) const
+{
+    const CImageGrid &grid = m_imageSet.GetGrid();
+    if (grid.IsAutoLayout())
+        return true;
+    return index >= grid.GetFirstVisible() && index < grid.GetFirstVisible() + grid.GetPageSize();
 }
 
 void CQuenviaDoc::OnFileClose()

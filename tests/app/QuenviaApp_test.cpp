@@ -272,12 +272,30 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
+// The number of open images each time the view paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const CImageSet& set) : m_set(set) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counts.append(m_set.GetCount());
+        return false;
+    }
+    QList<int> counts;
+
+private:
+    const CImageSet& m_set;
+};
+
 TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
 {
     const QStringList series(40, pydicomFile("CT_small.dcm"));
     CQuenviaApp& app = makeApp();
     ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
     EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
+    PaintLog paints(app.document()->GetImageSet());
+    app.view()->installEventFilter(&paints);
     QSignalSpy progress(app.loadQueue(), &CFileLoadQueue::progress);
 
     ASSERT_TRUE(progress.wait());
@@ -286,6 +304,10 @@ TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowR
     EXPECT_TRUE(app.loadQueue()->isLoading());
 
     ASSERT_TRUE(loaded());
+    // The view painted the first image before the next files were read.
+    paints.counts.removeAll(0);
+    ASSERT_FALSE(paints.counts.isEmpty());
+    EXPECT_EQ(paints.counts.first(), 1);
     EXPECT_EQ(openImages().size(), 40);
     EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QString());
     ASSERT_EQ(m_messages.messages.size(), 1u);
