@@ -8,7 +8,7 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 
 #include <benchmark/benchmark.h>
 #include <dcmtk/config/osconfig.h>
