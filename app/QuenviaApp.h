@@ -2,8 +2,8 @@
 // The application: start-up and shut-down of the program, File Open (several files at once), the
 // recent files, File New, Exit and the About box. Start-up fixes the settings file's path, keeps
 // to one running instance, loads the colours, registers the image codecs, makes the document, the
-// main frame and the view, opens the files named on the command line, shows and titles the main
-// window and starts taking the archive program's announcements.
+// main frame and the view, queues the files named on the command line for opening, shows and
+// titles the main window and starts taking the archive program's announcements.
 
 #include "app/RecentFileList.h"
 #include "shell/CommandRouter.h"
