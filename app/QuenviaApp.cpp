@@ -1,7 +1,9 @@
 #include "app/QuenviaApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppLog.h"
 #include "app/FileLoadQueue.h"
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/dicom/DicomCodecs.h"
@@ -11,10 +13,14 @@
 #include "platform/SingleInstance.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
+#include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/PanelBar.h"
 #include "shell/ThumbnailBar.h"
+#include "shell/WindowLevelPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,6 +38,7 @@ const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
 const char* const kLoadProgress = "正在打开图像 %1/%2";
+const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -97,7 +104,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     openCommandLineFiles(arguments);
     m_frame->show();
     m_frame->setWindowTitle(ProfileSettings(g_strIniPath).textValue(Setting::MainWindowTitle));
-    m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); });
+    listenForAnnouncements();
     return true;
 }
 
@@ -120,7 +127,7 @@ bool CQuenviaApp::FindPrevInstance()
     m_instance = std::make_unique<SingleInstance>(m_programName);
     if (m_instance->acquire())
         return false;
-    if (!m_instance->bringRunningInstanceForward())
+    if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
 }
@@ -153,6 +160,7 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
     QSettings profile = appProfile();
@@ -174,11 +182,13 @@ void CQuenviaApp::createLoadQueue()
 
 bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
 {
-    if (!m_doc || !m_doc->AddImageFile(QFileInfo(path).absoluteFilePath(), reason))
-        return false;
-    if (remember)
-        m_recentFiles.Add(path);
-    return true;
+    // Announced files leave the recent files as they are.
+    std::optional<OpenError> failure = remember ? openRemembered(path)
+                                       : m_doc ? m_doc->OpenImage(path)
+                                               : OpenError{path, QStringLiteral("程序尚未准备好")};
+    if (failure)
+        reason = failure->reason;
+    return !failure;
 }
 
 void CQuenviaApp::showLoadProgress(int done, int total)
@@ -189,15 +199,29 @@ void CQuenviaApp::showLoadProgress(int done, int total)
 void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
 {
     m_frame->statusBar()->clearMessage();
-    if (failed.isEmpty())
-        return;
-    // One message for the whole batch, each file named with what went wrong.
-    QStringList lines;
+    std::vector<OpenError> failures;
     for (const FailedFile& file : failed)
-        lines.append(file.reason.isEmpty()
-                         ? QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(file.path).absoluteFilePath())
-                         : file.reason);
-    notifyError(lines.join(QStringLiteral("\n\n")));
+        failures.push_back({file.path, file.reason});
+    reportOpenFailures(failures);
+}
+
+void CQuenviaApp::connectPanels()
+{
+    const CPanelBar* bar = m_frame->panels();
+    if (!bar)
+        return;
+    CQuenviaView* view = m_view;
+    if (auto* panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
+        QObject::connect(view, &CQuenviaView::windowLevelRangeChanged, panel, &CWindowLevelPanel::setRanges);
+        QObject::connect(view, &CQuenviaView::windowLevelChanged, panel, &CWindowLevelPanel::showWindow);
+        QObject::connect(panel, &CWindowLevelPanel::windowLevelRequested, view, [view](double centre, double width) {
+            view->SetWindowLevel(centre, width);
+            view->update();
+        });
+        QObject::connect(panel, &CWindowLevelPanel::applyToAllChanged, view, &CQuenviaView::setApplyToAll);
+    }
+    if (auto* panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
+        QObject::connect(panel, &CCinePanel::speedChanged, view, &CQuenviaView::OnSetCineSpeed);
 }
 
 void CQuenviaApp::saveBarState() const
@@ -206,35 +230,55 @@ void CQuenviaApp::saveBarState() const
     m_frame->saveBarState(profile);
 }
 
+void CQuenviaApp::listenForAnnouncements()
+{
+    QString reason;
+    if (m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); }, QString(),
+                                 &reason))
+        return;
+    qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
+    notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
+}
+
 void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
 {
-    QStringList files;
-    for (const QString& argument : arguments)
+    QStringList paths;
+    for (const QString& argument : arguments) {
         if (!isSwitch(argument))
-            files.append(argument);
-    m_loads->enqueue(files, true);
+            paths << argument;
+    }
+    m_loads->enqueue(paths, true);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
-    // Announced files leave the recent files as they are.
+    // Queued, so the archive program has its answer before any message about the file.
     if (m_loads)
         m_loads->enqueue({path}, false);
 }
 
+std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
+{
+    if (!m_doc)
+        return OpenError{path, QStringLiteral("程序尚未准备好")};
+    std::optional<OpenError> failure = m_doc->OpenImage(QFileInfo(path).absoluteFilePath());
+    if (!failure)
+        m_recentFiles.Add(path);
+    return failure;
+}
+
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
-    if (!m_doc || !m_doc->OnOpenDocument(QFileInfo(path).absoluteFilePath()))
-        return false;
-    m_recentFiles.Add(path);
-    return true;
+    const std::optional<OpenError> failure = openRemembered(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
 }
 
 void CQuenviaApp::OnFileOpen()
 {
-    const QStringList paths =
-        chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension));
-    m_loads->enqueue(paths, true);
+    m_loads->enqueue(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)),
+                     true);
 }
 
 void CQuenviaApp::OnFileNew()

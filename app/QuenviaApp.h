@@ -6,12 +6,14 @@
 // titles the main window and starts taking the archive program's announcements.
 
 #include "app/RecentFileList.h"
+#include "image/formats/OpenError.h"
 #include "shell/CommandRouter.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFileLoadQueue;
@@ -55,7 +57,7 @@ public:
     // Opens recent file nIndex; a file that no longer opens leaves the list.
     void OnOpenRecentFile(int nIndex);
     // Opens `path` in the document as File Open does and puts it first in the recent files.
-    // False when the document could not open it.
+    // False, after a message naming the file and the reason, when it did not open.
     bool OpenDocumentFile(const QString& path);
     // Files named on the command line, chosen in File Open or announced load through this queue,
     // one slice per turn of the event loop; nullptr before the windows exist.
@@ -66,23 +68,33 @@ public:
     CQuenviaView* view() const { return m_view; }
     const CRecentFileList& recentFiles() const { return m_recentFiles; }
     const QString& programName() const { return m_programName; }
+    // How long a start waits for the running viewer's window to answer before it reports it lost.
+    void setInstanceAnswerTimeout(int milliseconds) { m_instanceAnswerTimeoutMs = milliseconds; }
 
 private:
     void registerCommands();
     void createWindows();
+    // The window/level panel and the view follow each other; the cine panel sets the view's speed.
+    void connectPanels();
     void attachRecentFileEntries();
     void updateRecentFileEntries(CmdUI& ui);
+    // Takes the archive program's announcements; a failure is logged and shown as a warning.
+    void listenForAnnouncements();
     void openCommandLineFiles(const QStringList& arguments);
     void openAnnouncedFile(const QString& path);
+    // Opens `path` and puts it first in the recent files; why it did not open, shown nowhere.
+    std::optional<OpenError> openRemembered(const QString& path);
     void createLoadQueue();
     bool openQueuedFile(const QString& path, bool remember, QString& reason);
     void showLoadProgress(int done, int total);
+    // One message names the batch's files that did not open, after the loads and any peer's answer.
     void finishLoading(const QList<FailedFile>& failed);
     void saveBarState() const;
 
     QString m_programDirectory;
     QString m_programName;
     std::unique_ptr<SingleInstance> m_instance;
+    int m_instanceAnswerTimeoutMs = 5000;
     CRecentFileList m_recentFiles;
     // The windows go before the document: the view needs its document while it lives.
     std::unique_ptr<CQuenviaDoc> m_doc;

@@ -1,5 +1,6 @@
 #include "app/QuenviaDoc.h"
 
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaView.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
@@ -33,25 +34,17 @@ bool CQuenviaDoc::OnNewDocument()
 
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
-    QString reason;
-    if (AddImageFile(path, reason))
-        return true;
-    if (!reason.isEmpty())
-        notifyError(reason);
-    return false;
+    const std::optional<OpenError> failure = OpenImage(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
 }
 
-bool CQuenviaDoc::AddImageFile(const QString &path, QString &reason)
+std::optional<OpenError> CQuenviaDoc::OpenImage(const QString &path)
 {
-    reason.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("Cannot open the file %1.\n%2").arg(path, file.errorString());
-        return false;
-    }
-    file.close();
-    if (!m_imageSet.AddFile(QFile::encodeName(path).constData()))
-        return false;
+    QString reason;
+    if (!m_imageSet.AddFile(QFile::encodeName(path).constData(), &reason))
+        return OpenError{path, reason};
     // A cell past the page leaves the page as it was: only the thumbnails gain one, so a long
     // series does not repaint the same page after every file.
     if (isOnPage(m_imageSet.GetCount() - 1)) {
@@ -63,7 +56,7 @@ bool CQuenviaDoc::AddImageFile(const QString &path, QString &reason)
         m_view->UpdateWindowLevelBar();
         m_view->SelectImagePalette(false);
     }
-    return true;
+    return std::nullopt;
 }
 
 bool CQuenviaDoc::isOnPage(int index) const
