@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppLog.h"
+#include "app/FileLoadQueue.h"
 #include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
@@ -29,7 +30,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
+#include <QStatusBar>
 
 namespace {
 
@@ -38,6 +39,7 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kLoadProgress = "正在打开图像 %1/%2";
 const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
@@ -116,6 +118,7 @@ int CQuenviaApp::ExitInstance()
     }
     m_recentFileEntries.clear();
     m_view = nullptr;
+    m_loads.reset();
     m_frame.reset();
     m_doc.reset();
     return 0;
@@ -170,6 +173,42 @@ void CQuenviaApp::createWindows()
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+    createLoadQueue();
+}
+
+void CQuenviaApp::createLoadQueue()
+{
+    m_loads = std::make_unique<CFileLoadQueue>(
+        [this](const QString& path, bool remember, QString& reason) { return openQueuedFile(path, remember, reason); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::progress, m_frame.get(),
+                     [this](int done, int total) { showLoadProgress(done, total); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::batchFinished, m_frame.get(),
+                     [this](int, const QList<FailedFile>& failed) { finishLoading(failed); });
+}
+
+bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
+{
+    // Announced files leave the recent files as they are.
+    std::optional<OpenError> failure = remember ? openRemembered(path)
+                                       : m_doc ? m_doc->OpenImage(path)
+                                               : OpenError{path, QStringLiteral("程序尚未准备好")};
+    if (failure)
+        reason = failure->reason;
+    return !failure;
+}
+
+void CQuenviaApp::showLoadProgress(int done, int total)
+{
+    m_frame->statusBar()->showMessage(QString::fromUtf8(kLoadProgress).arg(done).arg(total));
+}
+
+void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
+{
+    m_frame->statusBar()->clearMessage();
+    std::vector<OpenError> failures;
+    for (const FailedFile& file : failed)
+        failures.push_back({file.path, file.reason});
+    reportOpenFailures(failures);
 }
 
 void CQuenviaApp::connectPanels()
@@ -214,28 +253,14 @@ void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
         if (!isSwitch(argument))
             paths << argument;
     }
-    openFiles(paths);
+    m_loads->enqueue(paths, true);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
-    // Announced files go straight to the document: the recent files stay as they are.
-    if (!m_doc)
-        return;
-    std::optional<OpenError> failure = m_doc->OpenImage(path);
-    if (!failure)
-        return;
-    // One message for the whole announcement, shown after the archive program has its answer.
-    if (m_announcedFailures.empty())
-        QTimer::singleShot(0, m_frame.get(), [this] { reportAnnouncedFailures(); });
-    m_announcedFailures.push_back(std::move(*failure));
-}
-
-void CQuenviaApp::reportAnnouncedFailures()
-{
-    const std::vector<OpenError> failures = std::move(m_announcedFailures);
-    m_announcedFailures.clear();
-    reportOpenFailures(failures);
+    // Queued, so the archive program has its answer before any message about the file.
+    if (m_loads)
+        m_loads->enqueue({path}, false);
 }
 
 std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
@@ -248,16 +273,6 @@ std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
     return failure;
 }
 
-void CQuenviaApp::openFiles(const QStringList& paths)
-{
-    std::vector<OpenError> failures;
-    for (const QString& path : paths) {
-        if (std::optional<OpenError> failure = openRemembered(path))
-            failures.push_back(std::move(*failure));
-    }
-    reportOpenFailures(failures);
-}
-
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
     const std::optional<OpenError> failure = openRemembered(path);
@@ -268,7 +283,8 @@ bool CQuenviaApp::OpenDocumentFile(const QString& path)
 
 void CQuenviaApp::OnFileOpen()
 {
-    openFiles(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)));
+    m_loads->enqueue(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)),
+                     true);
 }
 
 void CQuenviaApp::OnFileNew()

@@ -50,7 +50,12 @@ int main(int argc, char** argv)
     }
 
     RatioTable table;
+    if (!RegisterSeriesBenchmarks(table, error)) {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
     MeasureMemory(inputs, table);
+    MeasureSeriesMemory(table);
     RegisterOpenBenchmarks(inputs, table);
     RegisterWindowBenchmarks(inputs, table);
     RegisterPageBenchmarks(inputs, table);

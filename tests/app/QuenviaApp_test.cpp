@@ -4,6 +4,7 @@
 // box. Each test runs with a program folder, a working folder and a per-user profile of its own.
 
 #include "app/AboutDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
@@ -40,6 +41,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -97,11 +100,25 @@ protected:
         return *m_app;
     }
 
+    // Starts the program and lets it open the command line's files.
     CQuenviaApp& start(const QStringList& arguments = {})
     {
         CQuenviaApp& app = makeApp();
         EXPECT_TRUE(app.InitInstance(arguments));
+        EXPECT_TRUE(loaded());
         return app;
+    }
+
+    // Waits until every queued file is open or reported.
+    bool loaded() const
+    {
+        return QTest::qWaitFor([this] { return !m_app->loadQueue()->isLoading(); });
+    }
+
+    void openChosenFiles()
+    {
+        ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+        ASSERT_TRUE(loaded());
     }
 
     // Ends the running program as the event loop's end does, and starts it once more.
@@ -288,6 +305,49 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessag
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
+// The number of open images each time the view paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const CImageSet& set) : m_set(set) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counts.append(m_set.GetCount());
+        return false;
+    }
+    QList<int> counts;
+
+private:
+    const CImageSet& m_set;
+};
+
+TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
+{
+    const QStringList series(40, pydicomFile("CT_small.dcm"));
+    CQuenviaApp& app = makeApp();
+    ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
+    EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
+    PaintLog paints(app.document()->GetImageSet());
+    app.view()->installEventFilter(&paints);
+    QSignalSpy progress(app.loadQueue(), &CFileLoadQueue::progress);
+
+    ASSERT_TRUE(progress.wait());
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QStringLiteral("正在打开图像 1/41"));
+    EXPECT_TRUE(app.loadQueue()->isLoading());
+
+    ASSERT_TRUE(loaded());
+    // The view painted the first image before the next files were read.
+    paints.counts.removeAll(0);
+    ASSERT_FALSE(paints.counts.isEmpty());
+    EXPECT_EQ(paints.counts.first(), 1);
+    EXPECT_EQ(openImages().size(), 40);
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QString());
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("gone.dcm")));
+}
+
+
 // ---- every way of opening files names each file that failed and why, in one message
 
 enum class OpenWay { FileOpen, CommandLine, Announcement };
@@ -316,7 +376,7 @@ protected:
         case OpenWay::FileOpen:
             start();
             m_fileDialog.answers.push_back(paths);
-            ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+            openChosenFiles();
             return;
         case OpenWay::CommandLine:
             start(paths);
@@ -337,8 +397,9 @@ protected:
                      {QStringLiteral("--window"), m_app->programName(), QStringLiteral("--timeout"),
                       QStringLiteral("20000"), paths.join(u'|')});
         ASSERT_TRUE(sender.waitForStarted());
-        // The box is queued behind the answer, so it has come by the time the sender ends.
+        // The files are queued before the answer; the box comes once they are all tried.
         EXPECT_EQ(finishServing(sender, 30000), 0);
+        ASSERT_TRUE(loaded());
     }
 };
 
@@ -417,9 +478,9 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
                                     pydicomFile("JPEG-lossy.dcm"), pydicomFile("SC_rgb_jpeg_dcmtk.dcm"),
                                     pydicomFile("MR_small_RLE.dcm")});
     m_fileDialog.answers.push_back({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64", "256x1024", "100x100", "64x64"}));
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages().size(), 6);
 
     ASSERT_EQ(m_fileDialog.requests.size(), 2u);
@@ -431,7 +492,7 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
 TEST_F(AppTest, CancelledFileOpenChangesNothing)
 {
     start({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     EXPECT_EQ(m_app->recentFiles().count(), 1);
