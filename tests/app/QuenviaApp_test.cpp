@@ -673,6 +673,8 @@ TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
     m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("Brisvane.ini"))));
+}
+
 TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
 {
     {
