@@ -80,7 +80,7 @@ TEST_F(ViewTest, StartsWithTheDocumentedState)
     EXPECT_FLOAT_EQ(view.magnifierFactor(), 2.0f);
     EXPECT_EQ(view.magnifierSize(), CSize(200, 200));
     EXPECT_FALSE(view.magnifierOn());
-    EXPECT_EQ(view.ctValue(), 0);
+    EXPECT_FALSE(view.ctValue().has_value());
     EXPECT_EQ(view.displayCount(), 1);
     EXPECT_TRUE(view.reportTexts().patientName.isEmpty());
     EXPECT_EQ(doc.GetActiveView(), &view);
