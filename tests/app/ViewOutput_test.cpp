@@ -280,6 +280,18 @@ TEST_F(ViewOutputTest, PasteToReportWithoutAReportWindowStillWritesTheFile)
     EXPECT_TRUE(notes.messages.empty());
 }
 
+TEST_F(ViewOutputTest, PasteToReportThatCannotMakeTheBlockSaysSo)
+{
+    open(copyOf("CT_small.dcm"));
+    setReportWindow(uniqueTitle());
+    // No shared memory object can have a name with a slash inside.
+    view.setReportBlockName(QStringLiteral("no/block"));
+    view.runCommand(Cmd::PasteToReport);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("报告程序")));
+}
+
 TEST_F(ViewOutputTest, PasteToReportReplacesALinkInsteadOfWritingThroughIt)
 {
     const QString image = copyOf("CT_small.dcm");
