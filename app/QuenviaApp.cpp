@@ -1,6 +1,9 @@
 #include "app/QuenviaApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/DisplayFormatDlg.h"
+#include "app/PrintInfoDlg.h"
+#include "app/PseudoColourDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/DicomCodecs.h"
@@ -18,9 +21,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QTranslator>
 
 namespace {
 
@@ -29,6 +34,8 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+// The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
+const char* const kQtTranslations = "qt_zh_CN";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -84,6 +91,7 @@ void CQuenviaApp::registerCommands()
 bool CQuenviaApp::InitInstance(const QStringList& arguments)
 {
     g_strIniPath = settingsFilePath(m_programDirectory);
+    installQtTranslations();
     if (!ProfileSettings(g_strIniPath).allowsSecondInstance() && FindPrevInstance())
         return false;
     LoadSysColors(g_strIniPath);
@@ -108,6 +116,9 @@ int CQuenviaApp::ExitInstance()
     m_view = nullptr;
     m_frame.reset();
     m_doc.reset();
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator.reset();
     return 0;
 }
 
@@ -119,6 +130,16 @@ bool CQuenviaApp::FindPrevInstance()
     if (!m_instance->bringRunningInstanceForward())
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
+}
+
+void CQuenviaApp::installQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    // Without the catalogue installed the texts stay in English; nothing else depends on them.
+    if (!translator->load(QString::fromLatin1(kQtTranslations), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
 }
 
 bool CQuenviaApp::LoadSysColors(const QString& iniPath)
@@ -149,12 +170,22 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    plugViewDialogs();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
     QSettings profile = appProfile();
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+}
+
+void CQuenviaApp::plugViewDialogs()
+{
+    QWidget* parent = m_frame.get();
+    m_view->setLayoutChooser(
+        [parent](int& rows, int& columns, bool& showAll) { return chooseDisplayFormat(parent, rows, columns, showAll); });
+    m_view->setSchemeChooser([parent] { return choosePseudoColourScheme(parent); });
+    m_view->setReportTextsEditor([parent](ReportTexts& texts) { return editReportTexts(parent, texts); });
 }
 
 void CQuenviaApp::saveBarState() const

@@ -2,6 +2,7 @@
 
 #include "image/FloatGeometry.h"
 #include "image/ImageCell.h"
+#include "settings/SettingRanges.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,7 +24,7 @@ const QColor kEdgeHighlight(255, 255, 255);
 
 int clampSide(int value)
 {
-    return std::clamp(value, 1, CImageGrid::kMaxRowsOrColumns);
+    return SettingRanges::kLayoutCells.clamp(value);
 }
 
 std::uint16_t word(int value)

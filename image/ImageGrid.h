@@ -17,14 +17,11 @@ class QPainter;
 
 class CImageGrid {
 public:
-    // Rows, and columns, of a fixed layout. A page needs at least one cell; more than this many per
-    // side leaves cells too small to read on any screen.
-    static constexpr int kMaxRowsOrColumns = 16;
     // Cell counts and indices are 16-bit; 0xFFFF is kept free to mean "none".
     static constexpr int kMaxCells = 0xFFFF;
 
     // nRows and nColumns are the initial fixed layout (the settings file's DisplayRowNum and
-    // DisplayColNum), brought into 1..kMaxRowsOrColumns.
+    // DisplayColNum), brought into SettingRanges::kLayoutCells.
     explicit CImageGrid(int nRows = 1, int nColumns = 1);
     virtual ~CImageGrid();
     CImageGrid(const CImageGrid&) = delete;
@@ -66,7 +63,7 @@ public:
     bool SetArea(const CRect& rect);
     const CRect& GetArea() const { return m_rcArea; }
 
-    // A fixed layout of nRows by nColumns, each brought into 1..kMaxRowsOrColumns; 0 for either asks
+    // A fixed layout of nRows by nColumns, each brought into SettingRanges::kLayoutCells; 0 for either asks
     // for the automatic layout. Both are set on return to the layout in force; answers the rows.
     int SetLayout(int& nRows, int& nColumns);
     int GetRows() const { return m_nRows; }
