@@ -6,7 +6,7 @@
 #include "bench/RatioTable.h"
 #include "image/DicomCodecs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <dcmtk/config/osconfig.h>
@@ -35,7 +35,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // The view's steps run through the view itself, a widget.
+    QApplication application(argc, argv);
     RegisterDicomCodecs();
     // The toolkit's notes on what it ignores would bury the table.
     OFLog::configure(OFLogger::WARN_LOG_LEVEL);
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(inputs, table);
     RegisterPageBenchmarks(inputs, table);
     RegisterPixelBenchmarks(table);
+    RegisterViewStepBenchmarks(inputs, table);
 
     std::vector<char*> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;

@@ -45,6 +45,11 @@ QString FormatStudyDate(const QString& date, QChar separator);
 // the Chinese labels never show as boxes.
 QFont DefaultCellFont();
 
+// `font` with the pixel size it has on the screen. Text drawn into a cell keeps its size relative
+// to the cell on a printed page, where the painter is scaled to the page: a point size would be
+// resolved at the printer's resolution and then scaled up once more.
+QFont PixelSizedFont(const QFont& font);
+
 class CImageCell {
 public:
     enum FitMode { FitToCell = 1, ActualPixels = 2, CustomView = 3 };

@@ -6,9 +6,12 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -53,6 +56,18 @@ QFont DefaultCellFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(12);
     return font;
+}
+
+QFont PixelSizedFont(const QFont& font)
+{
+    if (font.pixelSize() > 0) return font;
+    constexpr double kPointsPerInch = 72.0;
+    constexpr double kStandardDpi = 96.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : kStandardDpi;
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * dpi / kPointsPerInch))));
+    return sized;
 }
 
 QString CImageCell::WindowText(bool bWidth)
@@ -128,7 +143,7 @@ bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhi
     if (!IsDicom() || !m_bShowPatientText)
         return true;
     painter.save();
-    painter.setFont(m_fontPatientText);
+    painter.setFont(PixelSizedFont(m_fontPatientText));
     painter.setPen(toQColor(bWhite ? RGB(255, 255, 255) : m_crPatientText));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics = painter.fontMetrics();
