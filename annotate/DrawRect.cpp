@@ -2,7 +2,7 @@
 
 #include "annotate/PatternLine.h"
 #include "annotate/PixelRegion.h"
-#include "image/ImageCell.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,7 +1,7 @@
 #include "annotate/DrawText.h"
 
 #include "annotate/PixelRegion.h"
-#include "image/ImageCell.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

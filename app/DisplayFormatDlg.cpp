@@ -1,6 +1,6 @@
 #include "app/DisplayFormatDlg.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "app/PseudoColourDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
-#include "image/DicomCodecs.h"
+#include "image/dicom/DicomCodecs.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"

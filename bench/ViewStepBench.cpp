@@ -10,9 +10,9 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/ImageCell.h"
-#include "image/ImageFile.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageCell.h"
+#include "image/formats/ImageFile.h"
+#include "image/display/ImageSet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 #include "annotate/AnnotationTool.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
-#include "image/ImageCell.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageCell.h"
+#include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 #include "tests/support/DicomFixtures.h"
 #include "tests/support/TestData.h"
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
