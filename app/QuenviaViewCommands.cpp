@@ -11,7 +11,6 @@
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -24,13 +23,15 @@ constexpr double kNoImageLevelMin = -2048.0;
 constexpr double kNoImageCenter = -2048.0;
 constexpr double kNoImageWidth = 0.0;
 
-// A window value as the panel's integer: a 32-bit image's range or a dragged window may lie beyond
-// what an int holds, so it is clamped before the conversion.
-int panelValue(double value)
+// Window values the panel's sliders take. A float or 32-bit image's window can lie beyond what an
+// int holds; it is brought inside before the conversion, with room for the slider's own arithmetic.
+constexpr double kSliderLimit = 1.0e9;
+
+int sliderValue(double value)
 {
     if (std::isnan(value))
         return 0;
-    return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
+    return int(std::clamp(value, -kSliderLimit, kSliderLimit));
 }
 
 } // namespace
@@ -251,7 +252,7 @@ void CQuenviaView::SetWindowLevel(double fCenter, double fWidth)
     double center = fCenter;
     double width = fWidth;
     imageSet().GetWindow(&center, &width);
-    emit windowLevelChanged(panelValue(center), panelValue(width));
+    emit windowLevelChanged(sliderValue(center), sliderValue(width));
 }
 
 bool CQuenviaView::UpdateWindowLevelBar()
@@ -272,8 +273,8 @@ bool CQuenviaView::UpdateWindowLevelBar()
 
     if (!isSignalConnected(QMetaMethod::fromSignal(&CQuenviaView::windowLevelChanged)))
         return false;
-    emit windowLevelRangeChanged(panelValue(levelMin), panelValue(levelMax), panelValue(widthMin),
-                                 panelValue(widthMax));
-    emit windowLevelChanged(panelValue(center), panelValue(width));
+    emit windowLevelRangeChanged(sliderValue(levelMin), sliderValue(levelMax), sliderValue(widthMin),
+                                 sliderValue(widthMax));
+    emit windowLevelChanged(sliderValue(center), sliderValue(width));
     return true;
 }

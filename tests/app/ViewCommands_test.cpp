@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 namespace {
 
 class ViewCommandTest : public ::testing::Test {
@@ -354,7 +352,7 @@ TEST_F(ViewCommandTest, WindowWithoutACellTakingItReportsNothing)
     EXPECT_EQ(window.count(), 0);
 }
 
-TEST_F(ViewCommandTest, WindowValuesBeyondAnIntReachThePanelClamped)
+TEST_F(ViewCommandTest, WindowValuesBeyondTheSlidersReachThePanelClamped)
 {
     DicomFixture fixture;
     fixture.extraElements = {{DCM_RescaleSlope, "1000000"}, {DCM_RescaleIntercept, "0"}};
@@ -367,13 +365,14 @@ TEST_F(ViewCommandTest, WindowValuesBeyondAnIntReachThePanelClamped)
     QSignalSpy window(&view, &CQuenviaView::windowLevelChanged);
     ASSERT_TRUE(view.UpdateWindowLevelBar());
     ASSERT_EQ(ranges.count(), 1);
-    EXPECT_EQ(ranges.at(0), (QVariantList{INT_MIN, INT_MAX, 0, INT_MAX}));
+    constexpr int kLimit = 1000000000;
+    EXPECT_EQ(ranges.at(0), (QVariantList{-kLimit, kLimit, 0, kLimit}));
     ASSERT_EQ(window.count(), 1);
-    EXPECT_EQ(window.at(0), (QVariantList{2000000000, INT_MAX}));
+    EXPECT_EQ(window.at(0), (QVariantList{kLimit, kLimit}));
 
     view.SetWindowLevel(3.0e9, 5.0e9);
     ASSERT_EQ(window.count(), 2);
-    EXPECT_EQ(window.at(1), (QVariantList{INT_MAX, INT_MAX}));
+    EXPECT_EQ(window.at(1), (QVariantList{kLimit, kLimit}));
 }
 
 // Cine playback.
