@@ -8,6 +8,7 @@
 #include "app/PseudoColourDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "app/SystemSettingsRunner.h"
 #include "image/dicom/DicomCodecs.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
@@ -175,6 +176,7 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
