@@ -2,6 +2,7 @@
 
 #include "annotate/DrawRect.h"
 #include "annotate/PixelRegion.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -167,7 +168,7 @@ bool CDrawPoly::BeginDraw(QPainter& painter, COLORREF colour, const QFont& label
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(m_bBrush ? *brush : QBrush(Qt::NoBrush));
     painter.setPen(m_bPen ? SolidPen(m_logpen.lopnWidth.x, colour) : QPen(Qt::NoPen));
-    painter.setFont(labelFont);
+    painter.setFont(PixelSizedFont(labelFont));
     return true;
 }
 

@@ -3,7 +3,10 @@
 #include "app/AboutDlg.h"
 #include "app/AppLog.h"
 #include "app/FileLoadQueue.h"
+#include "app/DisplayFormatDlg.h"
 #include "app/OpenFailureReport.h"
+#include "app/PrintInfoDlg.h"
+#include "app/PseudoColourDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "app/SystemSettingsRunner.h"
@@ -27,10 +30,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -40,6 +46,8 @@ const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
 const char* const kLoadProgress = "正在打开图像 %1/%2";
+// The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
+const char* const kQtTranslations = "qt_zh_CN";
 const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
@@ -96,6 +104,7 @@ void CQuenviaApp::registerCommands()
 bool CQuenviaApp::InitInstance(const QStringList& arguments)
 {
     g_strIniPath = settingsFilePath(m_programDirectory);
+    installQtTranslations();
     if (!ProfileSettings(g_strIniPath).allowsSecondInstance() && FindPrevInstance())
         return false;
     LoadSysColors(g_strIniPath);
@@ -121,6 +130,9 @@ int CQuenviaApp::ExitInstance()
     m_loads.reset();
     m_frame.reset();
     m_doc.reset();
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator.reset();
     return 0;
 }
 
@@ -132,6 +144,16 @@ bool CQuenviaApp::FindPrevInstance()
     if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
+}
+
+void CQuenviaApp::installQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    // Without the catalogue installed the texts stay in English; nothing else depends on them.
+    if (!translator->load(QString::fromLatin1(kQtTranslations), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
 }
 
 bool CQuenviaApp::LoadSysColors(const QString& iniPath)
@@ -166,6 +188,7 @@ void CQuenviaApp::createWindows()
     m_view->setWindowPresetEditor([this] {
         RunWindowPresetEditor(m_programDirectory, ProfileSettings(g_strIniPath).sysColours(), m_frame.get());
     });
+    plugViewDialogs();
     connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
@@ -209,6 +232,15 @@ void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
     for (const FailedFile& file : failed)
         failures.push_back({file.path, file.reason});
     reportOpenFailures(failures);
+}
+
+void CQuenviaApp::plugViewDialogs()
+{
+    QWidget* parent = m_frame.get();
+    m_view->setLayoutChooser(
+        [parent](int& rows, int& columns, bool& showAll) { return chooseDisplayFormat(parent, rows, columns, showAll); });
+    m_view->setSchemeChooser([parent] { return choosePseudoColourScheme(parent); });
+    m_view->setReportTextsEditor([parent](ReportTexts& texts) { return editReportTexts(parent, texts); });
 }
 
 void CQuenviaApp::connectPanels()

@@ -2,8 +2,8 @@
 // The application: start-up and shut-down of the program, File Open (several files at once), the
 // recent files, File New, Exit and the About box. Start-up fixes the settings file's path, keeps
 // to one running instance, loads the colours, registers the image codecs, makes the document, the
-// main frame and the view, queues the files named on the command line for opening, shows and
-// titles the main window and starts taking the archive program's announcements.
+// main frame and the view with its dialogs, queues the files named on the command line for opening,
+// shows and titles the main window and starts taking the archive program's announcements.
 
 #include "app/RecentFileList.h"
 #include "image/formats/OpenError.h"
@@ -22,6 +22,7 @@ class CQuenviaDoc;
 struct FailedFile;
 class CQuenviaView;
 class QAction;
+class QTranslator;
 class SingleInstance;
 
 // The folder of the program file with a trailing "/"; "./" when it cannot be told.
@@ -90,10 +91,15 @@ private:
     // One message names the batch's files that did not open, after the loads and any peer's answer.
     void finishLoading(const QList<FailedFile>& failed);
     void saveBarState() const;
+    // Qt's own texts (file dialogs, print preview, standard buttons) in Chinese, as the program's are.
+    void installQtTranslations();
+    // Where the view's custom format, pseudo-colour and print information commands ask the user.
+    void plugViewDialogs();
 
     QString m_programDirectory;
     QString m_programName;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     int m_instanceAnswerTimeoutMs = 5000;
     CRecentFileList m_recentFiles;
     // The windows go before the document: the view needs its document while it lives.

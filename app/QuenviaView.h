@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CImageCell;
 class CImageSet;
@@ -124,7 +125,8 @@ public:
     void OnCinePrevious();
     // One tick of the cine timer: the next frame or image, or the previous one when reversed.
     void OnTimer();
-    // The cine panel's speed: restarts a running timer at 1000 / fps milliseconds.
+    // The cine panel's speed: restarts a running timer at 1000 / fps milliseconds, fps brought into
+    // the shared cine speed range.
     void OnSetCineSpeed(int nFramesPerSecond);
     int cineInterval() const;
     bool isCineTimerActive() const;
@@ -142,7 +144,8 @@ public:
     void setPatientTextColour(COLORREF colour) { m_crPatientText = colour; }
     const QFont &patientTextFont() const { return m_fontPatientText; }
     void setPatientTextFont(const QFont &font) { m_fontPatientText = font; }
-    int ctValue() const { return m_nCtValue; }
+    // The last CT value measured; none until one is.
+    std::optional<int> ctValue() const { return m_nCtValue; }
     // The magnifier, drawn over the page at the last mouse point while on.
     bool magnifierOn() const { return m_magnifier.on; }
     void setMagnifierOn(bool on) { m_magnifier.on = on; }
@@ -167,7 +170,7 @@ public:
     void OnFileSaveAs();
     // Renders the current cell into the hand-off file (image path + ".ZARN") and tells the report
     // program, found by the window title in the settings file. What happened; a file that could not
-    // be written is reported to the user and nothing is sent.
+    // be written is reported to the user and nothing is sent. The command reports the other failures.
     ReportHandOff OnPasteToReport();
     void OnPrintInfo();
     void OnSystemSettings();
@@ -232,6 +235,8 @@ private:
 
     // QuenviaViewOutput.cpp
     void registerOutputCommands();
+    // Tells the user why a hand-off to the report program did not arrive.
+    void reportHandOffFailure(ReportHandOff result);
 
     void registerPaintingCommands();
     void registerLayoutCommands();
@@ -240,9 +245,12 @@ private:
     bool hasImage() const;
     bool notPlaying() const { return m_nMouseMode != ModeCine; }
     void setLayout(int nRows, int nColumns);
+    // Pages forward (n > 0) or back, bringing the current image onto the page shown.
+    void scrollPages(int nPages);
     // Registers an image command that runs `operation` on the set and repaints view and thumbnails.
     void imageCommand(int id, const std::function<bool(CImageSet &)> &operation, bool needsImageAndStill);
     void decideCineMode();
+    void startCineTimer(int nFramesPerSecond);
     void stepImage(int nIndex);
     void stepFrame(int nFrame);
 
@@ -264,7 +272,7 @@ private:
     int m_nSavedFirst = 0;
     int m_nSavedCurrent = 0;
     int m_nDisplayCount = 1;
-    int m_nCtValue = 0;
+    std::optional<int> m_nCtValue;
     MagnifierState m_magnifier; // factor, size, on, and the last mouse point
     QRect m_printRect;
     int m_nPlayDirection = 1;

@@ -25,6 +25,8 @@ void RegisterWindowBenchmarks(const BenchInputs& inputs, RatioTable& table);
 void RegisterPixelBenchmarks(RatioTable& table);
 // A page of 16 cells painted into a back buffer against painting the same bitmaps directly.
 void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table);
+// A window/level drag step and a cine step through the view against the bare render they need.
+void RegisterViewStepBenchmarks(const BenchInputs& inputs, RatioTable& table);
 // Heap held by an open cine run against its pixel data size (measured at once, not timed).
 void MeasureMemory(const BenchInputs& inputs, RatioTable& table);
 // 10,000 window presets loaded into the editor's list against a bare query loop on SQLite.

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The preset editor is a widget.
+    // The preset editor and the view's steps run through widgets.
     QApplication application(argc, argv);
     RegisterDicomCodecs();
     // The toolkit's notes on what it ignores would bury the table.
@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     RegisterPageBenchmarks(inputs, table);
     RegisterPixelBenchmarks(table);
     RegisterPresetBenchmarks(table);
+    RegisterViewStepBenchmarks(inputs, table);
 
     std::vector<char*> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;

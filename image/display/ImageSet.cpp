@@ -352,6 +352,7 @@ bool CImageSet::SetWindow(double fCenter, double fWidth, int nScope)
     } else {
         return false;
     }
-    for (CImageCell* cell : cells) cell->SetWindow(fCenter, fWidth);
-    return true;
+    bool taken = false;
+    for (CImageCell* cell : cells) taken = cell->SetWindow(fCenter, fWidth) || taken;
+    return taken;
 }

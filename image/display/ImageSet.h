@@ -131,7 +131,7 @@ public:
     // Value ranges of the image's stored bit depth; outputs untouched (false) without a current cell.
     virtual bool GetWindowRange(double* pWidthMax, double* pWidthMin, double* pLevelMax, double* pLevelMin) const;
     // Sets the window on every selected cell (SelectedCells) or every cell (AllCells), each cell
-    // rendering its default frame again. False for another scope.
+    // rendering its default frame again. False for another scope or when no cell took the window.
     bool SetWindow(double fCenter, double fWidth, int nScope);
 
 private:
