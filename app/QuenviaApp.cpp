@@ -1,4 +1,6 @@
 #include "app/QuenviaApp.h"
+#include "annotate/DrawObj.h"
+#include "annotate/ui/DrawProperty.h"
 
 #include "app/AboutDlg.h"
 #include "app/QuenviaDoc.h"
@@ -105,6 +107,7 @@ int CQuenviaApp::ExitInstance()
         m_recentFiles.WriteList();
     }
     m_recentFileEntries.clear();
+    CDrawObj::SetPropertyEditor(nullptr);
     m_view = nullptr;
     m_frame.reset();
     m_doc.reset();
@@ -146,6 +149,7 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    CDrawObj::SetPropertyEditor(EditDrawObjProperties);
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
