@@ -225,7 +225,7 @@ void CPickerButton::paintEvent(QPaintEvent*)
     painter.save();
     PaintFace(painter, area);
     painter.restore();
-    if (hasFocus()) {
+    if (hasFocus() && ShowsFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = area.adjusted(1, 1, -1, -1);

@@ -91,6 +91,7 @@ protected:
     virtual std::optional<qint64> ConfirmedValue(int hot, qint64 current, qint64 initial);
     // Draws the value in the button's face, left of the arrow.
     virtual void PaintFace(QPainter& painter, const QRect& area) const = 0;
+    virtual bool ShowsFocus() const { return true; }
 
     void paintEvent(QPaintEvent* event) override;
 

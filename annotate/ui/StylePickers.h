@@ -94,6 +94,8 @@ protected:
     int StepFrom(int hot, PickerKey key) const override;
     void PaintCellContent(QPainter& painter, int cell, const QRect& rect) const override;
     void PaintFace(QPainter& painter, const QRect& area) const override;
+    // The sample fills the face; a focus frame would cut through it.
+    bool ShowsFocus() const override { return false; }
 
 private:
     int m_nStyle = 0;

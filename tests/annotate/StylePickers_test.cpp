@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST_F(ArrowPickerTest, FaceShowsTheArrowSampleAndNothingForAnUnknownStyle)
     };
     EXPECT_TRUE(faceHasBlack(CDrawRect::arrow));
     EXPECT_FALSE(faceHasBlack(9));
+}
+
+// The tooltip a popup shows over a point of its client area.
+QString tooltipAt(CPickerPopup* popup, QPoint point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, popup->mapToGlobal(point));
+    QApplication::sendEvent(popup, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(ArrowPickerTest, CellsNameTheirStylesInTooltips)
+{
+    CPickerPopup* popup = open();
+    EXPECT_EQ(tooltipAt(popup, QPoint(2 + 2 * 30 + 15, 2 + 30 + 15)), QStringLiteral("Oval Arrow"));
+    EXPECT_EQ(tooltipAt(popup, QPoint(2 + 15, 2 + 15)), QStringLiteral("No Arrow"));
+    key(popup, Qt::Key_Escape);
 }
 
 TEST_F(LinePickerTest, UpAndDownWrapThroughTheNineStyles)
