@@ -1,5 +1,7 @@
 #include "app/QuenviaApp.h"
 
+#include "annotate/DrawObj.h"
+#include "annotate/ui/DrawProperty.h"
 #include "app/AboutDlg.h"
 #include "app/AppLog.h"
 #include "app/FileLoadQueue.h"
@@ -126,6 +128,7 @@ int CQuenviaApp::ExitInstance()
         m_recentFiles.WriteList();
     }
     m_recentFileEntries.clear();
+    CDrawObj::SetPropertyEditor(nullptr);
     m_view = nullptr;
     m_loads.reset();
     m_frame.reset();
@@ -181,6 +184,7 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    CDrawObj::SetPropertyEditor(EditDrawObjProperties);
     m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
