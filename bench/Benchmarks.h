@@ -25,3 +25,5 @@ void RegisterPixelBenchmarks(RatioTable& table);
 void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table);
 // Heap held by an open cine run against its pixel data size (measured at once, not timed).
 void MeasureMemory(const BenchInputs& inputs, RatioTable& table);
+// Sorting the extended list's 100,000 items by a column against a bare std::sort of the texts.
+void RegisterListSortBenchmarks(RatioTable& table);

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(inputs, table);
     RegisterPageBenchmarks(inputs, table);
     RegisterPixelBenchmarks(table);
+    RegisterListSortBenchmarks(table);
 
     std::vector<char*> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;
