@@ -5,6 +5,7 @@
 #include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "app/SystemSettingsRunner.h"
 #include "image/dicom/DicomCodecs.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
@@ -154,6 +155,7 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);

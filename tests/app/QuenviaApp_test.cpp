@@ -12,6 +12,8 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "settings/ui/EnvironmentOptionDlg.h"
+#include "settings/ui/SystemSettingsDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -35,7 +37,10 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -552,6 +557,57 @@ TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 
     QTest::keyClick(m_app->view(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
+}
+
+TEST_F(AppTest, SystemSettingsOpenFromTheCommandTableWriteTheFileAndPushTheStyles)
+{
+    writeSettings("[Environment]\r\nDisplayRowNum=3\r\n");
+    start({pydicomFile("CT_small.dcm")});
+    CQuenviaView* view = m_app->view();
+    bool opened = false;
+    QTimer::singleShot(0, view, [&] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        EXPECT_EQ(dialog->parentWidget(), view);
+        EXPECT_EQ(dialog->environmentPage()->rowsBox()->value(), 3);
+        dialog->environmentPage()->columnsBox()->setValue(4);
+        dialog->sheet()->setCurrentIndex(1);
+        OverlayStyles styles = dialog->otherPage()->styles();
+        styles.annotation = RGB(1, 2, 3);
+        styles.patientText = RGB(4, 5, 6);
+        dialog->otherPage()->setStyles(styles);
+        dialog->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    ASSERT_TRUE(opened);
+
+    QFile file(m_folder.filePath(QStringLiteral("Brisvane.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Environment]\r\nDisplayRowNum=3\r\nTempDir=\r\nExternalExe=\r\n"
+                                         "DoubleClick=0\r\nDisplayColNum=4\r\n[Quenvia]\r\nMagHeight=200\r\n"
+                                         "MagWidth=200\r\nMagScale=2\r\nFilmRate=25\r\n"));
+    COLORREF annotation = 0;
+    m_app->document()->GetImageSet().GetAnnotationStyle(&annotation, nullptr, nullptr);
+    EXPECT_EQ(annotation, RGB(1, 2, 3));
+    EXPECT_EQ(view->patientTextColour(), RGB(4, 5, 6));
+    EXPECT_EQ(m_app->document()->GetImageSet().GetCell(0)->GetPatientTextColour(), RGB(4, 5, 6));
+}
+
+TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
+{
+    start();
+    bool opened = false;
+    QTimer::singleShot(0, m_app->view(), [&opened] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        dialog->environmentPage()->rowsBox()->setValue(6);
+        dialog->reject();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("Brisvane.ini"))));
 }
 
 TEST(AboutBox, ShowsTheProgramVersionAndALink)
