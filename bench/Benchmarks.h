@@ -36,3 +36,5 @@ void RegisterPresetBenchmarks(RatioTable& table);
 bool RegisterSeriesBenchmarks(RatioTable& table, std::string& error);
 // Heap held by that series once open, against its pixel data (measured at once, not timed).
 void MeasureSeriesMemory(RatioTable& table);
+// Sorting the extended list's 100,000 items by a column against a bare std::sort of the texts.
+void RegisterListSortBenchmarks(RatioTable& table);

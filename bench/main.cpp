@@ -62,6 +62,7 @@ int main(int argc, char** argv)
     RegisterPixelBenchmarks(table);
     RegisterPresetBenchmarks(table);
     RegisterViewStepBenchmarks(inputs, table);
+    RegisterListSortBenchmarks(table);
 
     std::vector<char*> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;
