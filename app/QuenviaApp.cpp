@@ -8,6 +8,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "print/ui/FilmPrintDlg.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandIds.h"
@@ -22,6 +23,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <new>
+
 namespace {
 
 const char* const kOpenFilter = "DICOM文件 (*.dcm)|*.dcm|所有文件 (*.*)|*.*||";
@@ -29,6 +32,7 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -106,6 +110,7 @@ int CQuenviaApp::ExitInstance()
     }
     m_recentFileEntries.clear();
     m_view = nullptr;
+    m_filmPrintDlg = nullptr;
     m_frame.reset();
     m_doc.reset();
     return 0;
@@ -151,10 +156,36 @@ void CQuenviaApp::createWindows()
     m_view->setThumbnailBar(thumbnails);
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
+    createFilmPrintDialog();
     QSettings profile = appProfile();
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+}
+
+void CQuenviaApp::createFilmPrintDialog()
+{
+    FilmDialogColours colours;
+    colours.background = g_crViewBk;
+    colours.text = g_crViewFont;
+    colours.buttonFace = g_crViewButton;
+    try {
+        m_filmPrintDlg = new CFilmPrintDlg(colours, m_frame.get());
+    } catch (const std::bad_alloc&) {
+        // The program goes on without film printing.
+        m_filmPrintDlg = nullptr;
+        notifyError(QString::fromUtf8(kFilmPrintDialogFailed));
+        return;
+    }
+    m_filmPrintDlg->hide();
+    m_frame->setFilmPrintDialogOpener([this] { showFilmPrintDialog(); });
+}
+
+void CQuenviaApp::showFilmPrintDialog()
+{
+    m_filmPrintDlg->SetPrintManager(m_frame->printManager());
+    m_filmPrintDlg->preview().SetImageSet(m_frame->filmImageSet());
+    m_filmPrintDlg->showNormal();
 }
 
 void CQuenviaApp::saveBarState() const

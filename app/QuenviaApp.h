@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CFilmPrintDlg;
 class CMainFrame;
 class CQuenviaDoc;
 class CQuenviaView;
@@ -59,12 +60,16 @@ public:
     CMainFrame* mainFrame() const { return m_frame.get(); }
     CQuenviaDoc* document() const { return m_doc.get(); }
     CQuenviaView* view() const { return m_view; }
+    // The film print dialog, hidden until command 32892 shows it; nullptr when it could not be made.
+    CFilmPrintDlg* filmPrintDialog() const { return m_filmPrintDlg; }
     const CRecentFileList& recentFiles() const { return m_recentFiles; }
     const QString& programName() const { return m_programName; }
 
 private:
     void registerCommands();
     void createWindows();
+    void createFilmPrintDialog();
+    void showFilmPrintDialog();
     void attachRecentFileEntries();
     void updateRecentFileEntries(CmdUI& ui);
     void openCommandLineFiles(const QStringList& arguments);
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<CQuenviaDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CQuenviaView* m_view = nullptr;
+    // A child of the main window, which deletes it.
+    CFilmPrintDlg* m_filmPrintDlg = nullptr;
     // The menu entries of recent files 2 and on, after the one of command 57616.
     std::vector<QAction*> m_recentFileEntries;
 };
