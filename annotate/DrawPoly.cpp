@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -241,10 +240,8 @@ void CDrawAngle::Draw(QPainter& painter, COLORREF colour, const QFont& labelFont
         const std::vector<CPoint> window = WindowPoints(*this);
         painter.drawPolyline(asPolygon(window));
         if (window.size() == 3) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%10.2f°", double(m_fAngle));
             painter.setPen(ColourOf(colour));
-            DrawLabel(painter, QString::fromUtf8(text), window[1].x, window[1].y, true);
+            DrawLabel(painter, AngleLabel(m_fAngle), window[1].x, window[1].y, true);
         }
     }
     painter.restore();

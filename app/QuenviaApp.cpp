@@ -1,6 +1,8 @@
 #include "app/QuenviaApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppLog.h"
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/dicom/DicomCodecs.h"
@@ -11,10 +13,14 @@
 #include "print/ui/FilmPrintDlg.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
+#include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/PanelBar.h"
 #include "shell/ThumbnailBar.h"
+#include "shell/WindowLevelPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -22,6 +28,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <new>
 
@@ -33,6 +40,7 @@ const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
 const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
+const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -98,7 +106,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     openCommandLineFiles(arguments);
     m_frame->show();
     m_frame->setWindowTitle(ProfileSettings(g_strIniPath).textValue(Setting::MainWindowTitle));
-    m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); });
+    listenForAnnouncements();
     return true;
 }
 
@@ -121,7 +129,7 @@ bool CQuenviaApp::FindPrevInstance()
     m_instance = std::make_unique<SingleInstance>(m_programName);
     if (m_instance->acquire())
         return false;
-    if (!m_instance->bringRunningInstanceForward())
+    if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
 }
@@ -154,6 +162,7 @@ void CQuenviaApp::createWindows()
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
     createFilmPrintDialog();
@@ -188,45 +197,103 @@ void CQuenviaApp::showFilmPrintDialog()
     m_filmPrintDlg->showNormal();
 }
 
+void CQuenviaApp::connectPanels()
+{
+    const CPanelBar* bar = m_frame->panels();
+    if (!bar)
+        return;
+    CQuenviaView* view = m_view;
+    if (auto* panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
+        QObject::connect(view, &CQuenviaView::windowLevelRangeChanged, panel, &CWindowLevelPanel::setRanges);
+        QObject::connect(view, &CQuenviaView::windowLevelChanged, panel, &CWindowLevelPanel::showWindow);
+        QObject::connect(panel, &CWindowLevelPanel::windowLevelRequested, view, [view](double centre, double width) {
+            view->SetWindowLevel(centre, width);
+            view->update();
+        });
+        QObject::connect(panel, &CWindowLevelPanel::applyToAllChanged, view, &CQuenviaView::setApplyToAll);
+    }
+    if (auto* panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
+        QObject::connect(panel, &CCinePanel::speedChanged, view, &CQuenviaView::OnSetCineSpeed);
+}
+
 void CQuenviaApp::saveBarState() const
 {
     QSettings profile = appProfile();
     m_frame->saveBarState(profile);
 }
 
+void CQuenviaApp::listenForAnnouncements()
+{
+    QString reason;
+    if (m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); }, QString(),
+                                 &reason))
+        return;
+    qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
+    notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
+}
+
 void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
 {
+    QStringList paths;
     for (const QString& argument : arguments) {
-        if (isSwitch(argument))
-            continue;
-        // The document reports a file it cannot read; one that reads but holds no image it can
-        // show is reported here, since the user named it.
-        if (!OpenDocumentFile(argument) && QFileInfo(argument).isReadable())
-            notifyError(QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(argument).absoluteFilePath()));
+        if (!isSwitch(argument))
+            paths << argument;
     }
+    openFiles(paths);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
     // Announced files go straight to the document: the recent files stay as they are.
-    if (m_doc)
-        m_doc->OnOpenDocument(path);
+    if (!m_doc)
+        return;
+    std::optional<OpenError> failure = m_doc->OpenImage(path);
+    if (!failure)
+        return;
+    // One message for the whole announcement, shown after the archive program has its answer.
+    if (m_announcedFailures.empty())
+        QTimer::singleShot(0, m_frame.get(), [this] { reportAnnouncedFailures(); });
+    m_announcedFailures.push_back(std::move(*failure));
+}
+
+void CQuenviaApp::reportAnnouncedFailures()
+{
+    const std::vector<OpenError> failures = std::move(m_announcedFailures);
+    m_announcedFailures.clear();
+    reportOpenFailures(failures);
+}
+
+std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
+{
+    if (!m_doc)
+        return OpenError{path, QStringLiteral("程序尚未准备好")};
+    std::optional<OpenError> failure = m_doc->OpenImage(QFileInfo(path).absoluteFilePath());
+    if (!failure)
+        m_recentFiles.Add(path);
+    return failure;
+}
+
+void CQuenviaApp::openFiles(const QStringList& paths)
+{
+    std::vector<OpenError> failures;
+    for (const QString& path : paths) {
+        if (std::optional<OpenError> failure = openRemembered(path))
+            failures.push_back(std::move(*failure));
+    }
+    reportOpenFailures(failures);
 }
 
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
-    if (!m_doc || !m_doc->OnOpenDocument(QFileInfo(path).absoluteFilePath()))
-        return false;
-    m_recentFiles.Add(path);
-    return true;
+    const std::optional<OpenError> failure = openRemembered(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
 }
 
 void CQuenviaApp::OnFileOpen()
 {
-    const QStringList paths =
-        chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension));
-    for (const QString& path : paths)
-        OpenDocumentFile(path);
+    openFiles(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)));
 }
 
 void CQuenviaApp::OnFileNew()

@@ -6,12 +6,14 @@
 // window and starts taking the archive program's announcements.
 
 #include "app/RecentFileList.h"
+#include "image/formats/OpenError.h"
 #include "shell/CommandRouter.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFilmPrintDlg;
@@ -54,7 +56,7 @@ public:
     // Opens recent file nIndex; a file that no longer opens leaves the list.
     void OnOpenRecentFile(int nIndex);
     // Opens `path` in the document as File Open does and puts it first in the recent files.
-    // False when the document could not open it.
+    // False, after a message naming the file and the reason, when it did not open.
     bool OpenDocumentFile(const QString& path);
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
@@ -64,21 +66,33 @@ public:
     CFilmPrintDlg* filmPrintDialog() const { return m_filmPrintDlg; }
     const CRecentFileList& recentFiles() const { return m_recentFiles; }
     const QString& programName() const { return m_programName; }
+    // How long a start waits for the running viewer's window to answer before it reports it lost.
+    void setInstanceAnswerTimeout(int milliseconds) { m_instanceAnswerTimeoutMs = milliseconds; }
 
 private:
     void registerCommands();
     void createWindows();
     void createFilmPrintDialog();
     void showFilmPrintDialog();
+    // The window/level panel and the view follow each other; the cine panel sets the view's speed.
+    void connectPanels();
     void attachRecentFileEntries();
     void updateRecentFileEntries(CmdUI& ui);
+    // Takes the archive program's announcements; a failure is logged and shown as a warning.
+    void listenForAnnouncements();
     void openCommandLineFiles(const QStringList& arguments);
     void openAnnouncedFile(const QString& path);
+    void reportAnnouncedFailures();
+    // Opens `path` and puts it first in the recent files; why it did not open, shown nowhere.
+    std::optional<OpenError> openRemembered(const QString& path);
+    // Opens each of `paths` in turn; one message names those that did not open.
+    void openFiles(const QStringList& paths);
     void saveBarState() const;
 
     QString m_programDirectory;
     QString m_programName;
     std::unique_ptr<SingleInstance> m_instance;
+    int m_instanceAnswerTimeoutMs = 5000;
     CRecentFileList m_recentFiles;
     // The windows go before the document: the view needs its document while it lives.
     std::unique_ptr<CQuenviaDoc> m_doc;
@@ -88,4 +102,6 @@ private:
     CFilmPrintDlg* m_filmPrintDlg = nullptr;
     // The menu entries of recent files 2 and on, after the one of command 57616.
     std::vector<QAction*> m_recentFileEntries;
+    // Files of the announcement being handled that did not open, shown once it has been answered.
+    std::vector<OpenError> m_announcedFailures;
 };

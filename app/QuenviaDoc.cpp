@@ -1,5 +1,6 @@
 #include "app/QuenviaDoc.h"
 
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaView.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
@@ -33,21 +34,24 @@ bool CQuenviaDoc::OnNewDocument()
 
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, file.errorString()));
-        return false;
-    }
-    file.close();
-    if (!m_imageSet.AddFile(QFile::encodeName(path).constData()))
-        return false;
+    const std::optional<OpenError> failure = OpenImage(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
+}
+
+std::optional<OpenError> CQuenviaDoc::OpenImage(const QString &path)
+{
+    QString reason;
+    if (!m_imageSet.AddFile(QFile::encodeName(path).constData(), &reason))
+        return OpenError{path, reason};
     invalidateFrame();
     if (m_view) {
         m_view->UpdateWindowLevelBar();
         m_view->SelectImagePalette(false);
     }
     UpdateAllViews();
-    return true;
+    return std::nullopt;
 }
 
 void CQuenviaDoc::OnFileClose()

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Window ranges and window the panel shows without a current image.
@@ -19,6 +22,17 @@ constexpr double kNoImageLevelMax = 2047.0;
 constexpr double kNoImageLevelMin = -2048.0;
 constexpr double kNoImageCenter = -2048.0;
 constexpr double kNoImageWidth = 0.0;
+
+// Window values the panel's sliders take. A float or 32-bit image's window can lie beyond what an
+// int holds; it is brought inside before the conversion, with room for the slider's own arithmetic.
+constexpr double kSliderLimit = 1.0e9;
+
+int sliderValue(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -kSliderLimit, kSliderLimit));
+}
 
 } // namespace
 
@@ -227,7 +241,7 @@ void CQuenviaView::SetWindowLevel(double fCenter, double fWidth)
 {
     if (!imageSet().SetWindow(fCenter, fWidth, m_bApplyAll ? CImageSet::AllCells : CImageSet::SelectedCells))
         return;
-    emit windowLevelChanged(int(fCenter), int(fWidth));
+    emit windowLevelChanged(sliderValue(fCenter), sliderValue(fWidth));
 }
 
 bool CQuenviaView::UpdateWindowLevelBar()
@@ -248,7 +262,8 @@ bool CQuenviaView::UpdateWindowLevelBar()
 
     if (!isSignalConnected(QMetaMethod::fromSignal(&CQuenviaView::windowLevelChanged)))
         return false;
-    emit windowLevelRangeChanged(int(levelMin), int(levelMax), int(widthMin), int(widthMax));
-    emit windowLevelChanged(int(center), int(width));
+    emit windowLevelRangeChanged(sliderValue(levelMin), sliderValue(levelMax), sliderValue(widthMin),
+                                 sliderValue(widthMax));
+    emit windowLevelChanged(sliderValue(center), sliderValue(width));
     return true;
 }

@@ -113,12 +113,15 @@ bool CMainFrame::InitFilmSession(CFilmPrintManager* manager)
 }
 
 bool CMainFrame::listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                                 const QString& blockName)
+                                 const QString& blockName, QString* reason)
 {
     Services& s = services();
     s.imageComing.reset();
-    if (!s.programChannel.listen(programName))
+    if (!s.programChannel.listen(programName)) {
+        if (reason)
+            *reason = s.programChannel.errorString();
         return false;
+    }
     SingleInstance::acceptBringForward(s.programChannel, [this] { bringToFront(); });
     s.imageComing = std::make_unique<CImageComingReceiver>(
         s.programChannel, std::move(openPath), blockName.isEmpty() ? QString::fromLatin1(kImageBlockName) : blockName);

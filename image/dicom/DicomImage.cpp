@@ -10,9 +10,9 @@
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmimage/diregist.h>  // lets DicomImage render colour images
 #include <dcmtk/dcmimgle/dcmimage.h>
+#include <dcmtk/ofstd/ofstd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,6 +24,12 @@ std::string TransferSyntaxText(E_TransferSyntax xfer)
 {
     const DcmXfer info(xfer);
     return std::string(info.getXferName()) + " (" + info.getXferID() + ")";
+}
+
+// The input checks' finding, which names the offending structure in the toolkit's terms.
+std::string UnsafeContent(const std::string& finding)
+{
+    return "文件内容超出可安全读取的范围（" + finding + "）";
 }
 
 // Encapsulated pixel data needs a registered decoder; everything else the toolkit reads natively.
@@ -41,10 +47,11 @@ bool HasMetaHeader(DcmFileFormat& fileFormat)
     return meta != nullptr && meta->card() > 0;
 }
 
+// A decimal string with a point whatever the user's locale, as the toolkit's own formatter writes it.
 OFString FormatDouble(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%lf", value);
+    OFStandard::ftoa(text, sizeof text, value, OFStandard::ftoa_format_f, 0, 6);
     return OFString(text);
 }
 
@@ -115,32 +122,32 @@ bool CDicomImage::Load(const char* pszPath)
     Reset();
     m_strLastError.clear();
     if (pszPath == nullptr || *pszPath == '\0')
-        return Fail("no file name given");
+        return Fail("没有给出文件名");
 
     // The toolkit's parser recurses per nested sequence: refuse files it would overflow the stack on.
     std::string guardReason;
     if (!CheckDicomNesting(pszPath, &guardReason))
-        return Fail(guardReason);
+        return Fail(UnsafeContent(guardReason));
 
     std::unique_ptr<DcmFileFormat> fileFormat(new (std::nothrow) DcmFileFormat);
     if (!fileFormat)
-        return Fail("out of memory");
+        return Fail("内存不足");
     OFCondition status;
     try {
         status = fileFormat->loadFile(pszPath, EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
     } catch (const std::bad_alloc&) {
-        return Fail("out of memory reading " + std::string(pszPath));
+        return Fail("内存不足，无法读取文件");
     }
     if (status.bad())
-        return Fail(std::string("cannot read DICOM file ") + pszPath + ": " + status.text());
+        return Fail(std::string("无法读取DICOM文件（") + status.text() + "）");
 
     DcmDataset* dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();
     if (!CanDecodePixelData(m_eTransferSyntax))
-        return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) + " cannot be decoded");
+        return Fail("传输语法 " + TransferSyntaxText(m_eTransferSyntax) + " 的像素数据无法解码");
     // Frames the decoders would loop on, or pixel data that cannot hold what the attributes claim.
     if (!CheckDicomPixelData(*dataset, &guardReason))
-        return Fail(guardReason);
+        return Fail(UnsafeContent(guardReason));
 
     SupplyMissingWindow(*fileFormat);
     m_pFileFormat = std::move(fileFormat);
@@ -171,11 +178,11 @@ bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)
         m_pDicomImage.reset(new DicomImage(m_pFileFormat.get(), eXfer, m_nOpenFlags, 0, 0));
     } catch (const std::bad_alloc&) {
         m_pDicomImage.reset();
-        return Fail("out of memory rendering the image");
+        return Fail("内存不足，无法显示图像");
     }
     const EI_Status status = m_pDicomImage->getStatus();
     if (status != EIS_Normal)
-        return Fail(std::string("cannot render image (") + DicomImage::getString(status) + ") in transfer syntax " +
+        return Fail(std::string("无法显示图像（") + DicomImage::getString(status) + "），传输语法 " +
                     TransferSyntaxText(eXfer));
     m_nFrameCount = m_pDicomImage->getFrameCount();
 

@@ -39,8 +39,9 @@ public:
 
     // Building and closing.
     // Opens the file and shows it in a new cell after the last one; afterwards the first cell is
-    // current. False, with the set as it was, when the file cannot be opened or rendered.
-    bool AddFile(const char* pszPath);
+    // current. False, with the set as it was, when the file cannot be opened or rendered; `reason`,
+    // when given, then says why in the program's language.
+    bool AddFile(const char* pszPath, QString* reason = nullptr);
     // Closes cell nIndex (-1: the current cell). False when there is no such cell.
     bool CloseImage(int nIndex);
     // Takes a cell of this set out of the grid and deletes it, and its file once no cell refers to

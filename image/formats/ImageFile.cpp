@@ -4,7 +4,11 @@
 #include "image/formats/JpegImage.h"
 #include "image/formats/SeqImage.h"
 
+#include "image/dicom/ImageLog.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
@@ -35,6 +39,52 @@ bool LoadInfo(CDicomInfo& info, CDicomImage& image, const char* path)
     return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
 }
 
+// Why the path cannot be read as a file at all; empty when it can be tried.
+QString AccessProblem(const char* path)
+{
+    const QFileInfo info(QFile::decodeName(path));
+    if (!info.exists())
+        return QStringLiteral("文件不存在");
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹，不是图像文件");
+    if (!info.isFile())
+        return QStringLiteral("不是普通文件");
+    if (!info.isReadable())
+        return QStringLiteral("没有读取此文件的权限");
+    return QString();
+}
+
+QString FormatName(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Seq:
+        return QStringLiteral("SEQ");
+    case ImageFormat::Bmp:
+        return QStringLiteral("BMP");
+    case ImageFormat::Jpeg:
+        return QStringLiteral("JPEG");
+    case ImageFormat::Dicom:
+        break;
+    }
+    return QStringLiteral("DICOM");
+}
+
+// The image's own reason, or one naming the format it was read as.
+QString LoadProblem(const CDicomImage& image, ImageFormat format)
+{
+    if (!image.GetLastError().empty())
+        return QString::fromStdString(image.GetLastError());
+    return QStringLiteral("不是可以显示的%1图像").arg(FormatName(format));
+}
+
+bool Refuse(const char* path, const QString& why, QString* reason)
+{
+    qCWarning(lcImage).noquote() << "cannot open" << QFile::decodeName(path) << ":" << why;
+    if (reason)
+        *reason = why;
+    return false;
+}
+
 } // namespace
 
 ImageFormat ImageFormatForPath(const char* path)
@@ -63,16 +113,21 @@ CImageFile::~CImageFile()
     Close();
 }
 
-bool CImageFile::Open(const char* path)
+bool CImageFile::Open(const char* path, QString* reason)
 {
     if (!path)
-        return false;
+        return Refuse("", QStringLiteral("没有给出文件名"), reason);
+    const QString access = AccessProblem(path);
+    if (!access.isEmpty())
+        return Refuse(path, access, reason);
     const ImageFormat format = ImageFormatForPath(path);
     const bool dicom = format == ImageFormat::Dicom;
     std::unique_ptr<CDicomImage> image = NewImage(format);
+    if (!image->Load(path))
+        return Refuse(path, LoadProblem(*image, format), reason);
     auto info = std::make_unique<CDicomInfo>();
-    if (!image->Load(path) || (dicom && !LoadInfo(*info, *image, path)))
-        return false;
+    if (dicom && !LoadInfo(*info, *image, path))
+        return Refuse(path, QStringLiteral("无法读取文件头信息"), reason);
     info->SetIsDicom(dicom);
     Close();
     m_strPath = path;

@@ -5,6 +5,8 @@
 #include "image/dicom/DicomImage.h"
 #include "image/dicom/DicomInfo.h"
 
+#include <QString>
+
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
@@ -24,8 +26,9 @@ public:
     CImageFile& operator=(const CImageFile&) = delete;
 
     // Creates and loads the image of the chosen class (and, for DICOM, the header reader); true when
-    // the file is open. On false the holder keeps what it held. The path is kept exactly as given.
-    bool Open(const char* path);
+    // the file is open. On false the holder keeps what it held and `reason`, when given, says why in
+    // the program's language. The path is kept exactly as given.
+    bool Open(const char* path, QString* reason = nullptr);
     // Drops the image and the header reader; always true.
     bool Close();
 

@@ -20,6 +20,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 #include "tests/support/UniqueName.h"
@@ -46,6 +47,8 @@
 #include <dcmtk/dcmpstat/dvpssp.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +191,23 @@ TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
     EXPECT_EQ(start().mainFrame()->windowTitle(), title);
 }
 
+TEST_F(AppTest, EveryItemTheRunningProgramEnablesHasAHandler)
+{
+    CQuenviaApp& app = start({pydicomFile("CT_small.dcm")});
+    CommandTable& commands = app.mainFrame()->commands();
+    commands.updateAll();
+    int enabled = 0;
+    for (int id : commands.ids()) {
+        for (QAction* action : commands.actionsOf(id)) {
+            if (action->isEnabled()) {
+                ++enabled;
+                EXPECT_TRUE(app.mainFrame()->router().handlerOf(id).has_value()) << id;
+            }
+        }
+    }
+    EXPECT_GT(enabled, 0);
+}
+
 TEST_F(AppTest, TheShippedExampleSettingsStartTheUsualViewer)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Brisvane.ini"), m_folder.filePath("Brisvane.ini")));
@@ -242,14 +262,16 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     const QString name = uniqueProgramName();
     SingleInstance running(name);
     ASSERT_TRUE(running.acquire());
-    EXPECT_FALSE(makeApp(name).InitInstance({}));
+    CQuenviaApp& app = makeApp(name);
+    app.setInstanceAnswerTimeout(200);
+    EXPECT_FALSE(app.InitInstance({}));
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("程序已经运行，但出现了意想不到的问题!\n请重新启动。"));
     EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("报告"));
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
 }
 
-TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
+TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessage)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.dcm"));
     const QString notAnImage = textFile("notes.txt");
@@ -257,10 +279,126 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
            pydicomFile("MR_small.dcm")});
 
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64"}));
-    ASSERT_EQ(m_messages.messages.size(), 2u);
-    EXPECT_TRUE(m_messages.messages[0].text.contains(missing)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages[1].text.contains(notAnImage)) << m_messages.messages[1].text.toStdString();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("以下 2 个文件无法打开："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(missing + QStringLiteral("\n    文件不存在"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(notAnImage)) << text.toStdString();
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
+// ---- every way of opening files names each file that failed and why, in one message
+
+enum class OpenWay { FileOpen, CommandLine, Announcement };
+
+struct FailingFile {
+    QString path;
+    QString reason;  // part of the reason shown
+};
+
+class FailingOpen : public AppTest, public ::testing::WithParamInterface<OpenWay> {
+protected:
+    std::vector<FailingFile> failingFiles()
+    {
+        const QString folder = m_folder.filePath(QStringLiteral("a folder.dcm"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return {{pydicomFile("JPEG2000.dcm"), QStringLiteral("1.2.840.10008.1.2.4.91")},
+                {pydicomFile("MR_truncated.dcm"), QStringLiteral("无法读取DICOM文件")},
+                {textFile("notes.dcm"), QStringLiteral("无法")},
+                {folder, QStringLiteral("这是一个文件夹")},
+                {m_folder.filePath(QStringLiteral("gone.dcm")), QStringLiteral("文件不存在")}};
+    }
+
+    void openThrough(OpenWay way, const QStringList& paths)
+    {
+        switch (way) {
+        case OpenWay::FileOpen:
+            start();
+            m_fileDialog.answers.push_back(paths);
+            ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+            return;
+        case OpenWay::CommandLine:
+            start(paths);
+            return;
+        case OpenWay::Announcement:
+            start();
+            announce(paths);
+            return;
+        }
+    }
+
+    // The archive program's stand-in announces the paths; its box comes once it has its answer.
+    void announce(const QStringList& paths)
+    {
+        QProcess sender;
+        sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sender.start(QStringLiteral(QUENVIA_BINARY_DIR "/tools/archive_sender"),
+                     {QStringLiteral("--window"), m_app->programName(), QStringLiteral("--timeout"),
+                      QStringLiteral("20000"), paths.join(u'|')});
+        ASSERT_TRUE(sender.waitForStarted());
+        // The box is queued behind the answer, so it has come by the time the sender ends.
+        EXPECT_EQ(finishServing(sender, 30000), 0);
+    }
+};
+
+TEST_P(FailingOpen, NamesEachFileWithItsReasonInOneMessage)
+{
+    const std::vector<FailingFile> failing = failingFiles();
+    QStringList paths{pydicomFile("CT_small.dcm")};
+    for (const FailingFile& file : failing)
+        paths << file.path;
+    openThrough(GetParam(), paths);
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("以下 %1 个文件无法打开：").arg(failing.size()))) << text.toStdString();
+    for (const FailingFile& file : failing) {
+        const int at = text.indexOf(file.path + u'\n');
+        ASSERT_GE(at, 0) << file.path.toStdString() << "\n" << text.toStdString();
+        const QString reason = text.mid(at + file.path.size() + 1).section(u'\n', 0, 0);
+        EXPECT_TRUE(reason.contains(file.reason)) << file.path.toStdString() << ": " << reason.toStdString();
+    }
+}
+
+std::string wayName(const ::testing::TestParamInfo<OpenWay>& info)
+{
+    switch (info.param) {
+    case OpenWay::FileOpen:
+        return "FileOpen";
+    case OpenWay::CommandLine:
+        return "CommandLine";
+    case OpenWay::Announcement:
+        break;
+    }
+    return "Announcement";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailingOpen,
+                         ::testing::Values(OpenWay::FileOpen, OpenWay::CommandLine, OpenWay::Announcement), wayName);
+
+TEST_F(AppTest, AFileWithoutReadPermissionIsReportedWithItsReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QString locked = textFile("locked.dcm");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    start({locked});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("无法打开文件：\n%1\n    没有读取此文件的权限").arg(locked));
+}
+
+TEST_F(AppTest, ARecentFileThatNoLongerOpensIsReportedAndLeavesTheList)
+{
+    const QString path = m_folder.filePath(QStringLiteral("copy.dcm"));
+    ASSERT_TRUE(QFile::copy(pydicomFile("CT_small.dcm"), path));
+    start({path});
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::RecentFile1));
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("无法打开文件：\n%1\n    文件不存在").arg(path));
+    EXPECT_EQ(m_app->recentFiles().count(), 0);
 }
 
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)
