@@ -149,6 +149,8 @@ void CFilmPrintDlg::closeEvent(QCloseEvent* event)
     question.text = QStringLiteral("您想取消打印么");
     question.caption = QStringLiteral("警告");
     question.buttons = MessageButtons::YesNo;
+    // Enter keeps the film.
+    question.defaultAnswer = MessageAnswer::No;
     if (notifier().show(question) == MessageAnswer::Yes)
         OnDeleteAll();
     QDialog::closeEvent(event);

@@ -182,6 +182,7 @@ TEST_F(FilmPrintDlgTest, ClosingAsksAndEmptiesTheFilmOnlyOnYes)
         EXPECT_EQ(question.caption, QStringLiteral("警告"));
         EXPECT_EQ(question.buttons, MessageButtons::YesNo);
         EXPECT_EQ(question.icon, MessageIcon::Warning);
+        EXPECT_EQ(question.defaultAnswer, MessageAnswer::No);
         EXPECT_EQ(m_film.GetCount(), c.imagesLeft);
         EXPECT_EQ(storedPrint().getNumberOfImages(), size_t(c.imagesLeft));
     }
