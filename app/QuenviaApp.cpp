@@ -2,9 +2,11 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppLog.h"
+#include "app/FileLoadQueue.h"
 #include "app/OpenFailureReport.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "app/SystemSettingsRunner.h"
 #include "image/dicom/DicomCodecs.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
@@ -12,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "print/ui/FilmPrintDlg.h"
 #include "settings/ProfileSettings.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
@@ -28,7 +31,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
+#include <QStatusBar>
 
 #include <new>
 
@@ -40,6 +43,7 @@ const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
 const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
+const char* const kLoadProgress = "正在打开图像 %1/%2";
 const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
@@ -119,6 +123,7 @@ int CQuenviaApp::ExitInstance()
     m_recentFileEntries.clear();
     m_view = nullptr;
     m_filmPrintDlg = nullptr;
+    m_loads.reset();
     m_frame.reset();
     m_doc.reset();
     return 0;
@@ -159,9 +164,13 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    m_view->setWindowPresetEditor([this] {
+        RunWindowPresetEditor(m_programDirectory, ProfileSettings(g_strIniPath).sysColours(), m_frame.get());
+    });
     connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
@@ -170,6 +179,42 @@ void CQuenviaApp::createWindows()
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+    createLoadQueue();
+}
+
+void CQuenviaApp::createLoadQueue()
+{
+    m_loads = std::make_unique<CFileLoadQueue>(
+        [this](const QString& path, bool remember, QString& reason) { return openQueuedFile(path, remember, reason); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::progress, m_frame.get(),
+                     [this](int done, int total) { showLoadProgress(done, total); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::batchFinished, m_frame.get(),
+                     [this](int, const QList<FailedFile>& failed) { finishLoading(failed); });
+}
+
+bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
+{
+    // Announced files leave the recent files as they are.
+    std::optional<OpenError> failure = remember ? openRemembered(path)
+                                       : m_doc ? m_doc->OpenImage(path)
+                                               : OpenError{path, QStringLiteral("程序尚未准备好")};
+    if (failure)
+        reason = failure->reason;
+    return !failure;
+}
+
+void CQuenviaApp::showLoadProgress(int done, int total)
+{
+    m_frame->statusBar()->showMessage(QString::fromUtf8(kLoadProgress).arg(done).arg(total));
+}
+
+void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
+{
+    m_frame->statusBar()->clearMessage();
+    std::vector<OpenError> failures;
+    for (const FailedFile& file : failed)
+        failures.push_back({file.path, file.reason});
+    reportOpenFailures(failures);
 }
 
 void CQuenviaApp::createFilmPrintDialog()
@@ -239,28 +284,14 @@ void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
         if (!isSwitch(argument))
             paths << argument;
     }
-    openFiles(paths);
+    m_loads->enqueue(paths, true);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
-    // Announced files go straight to the document: the recent files stay as they are.
-    if (!m_doc)
-        return;
-    std::optional<OpenError> failure = m_doc->OpenImage(path);
-    if (!failure)
-        return;
-    // One message for the whole announcement, shown after the archive program has its answer.
-    if (m_announcedFailures.empty())
-        QTimer::singleShot(0, m_frame.get(), [this] { reportAnnouncedFailures(); });
-    m_announcedFailures.push_back(std::move(*failure));
-}
-
-void CQuenviaApp::reportAnnouncedFailures()
-{
-    const std::vector<OpenError> failures = std::move(m_announcedFailures);
-    m_announcedFailures.clear();
-    reportOpenFailures(failures);
+    // Queued, so the archive program has its answer before any message about the file.
+    if (m_loads)
+        m_loads->enqueue({path}, false);
 }
 
 std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
@@ -273,16 +304,6 @@ std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
     return failure;
 }
 
-void CQuenviaApp::openFiles(const QStringList& paths)
-{
-    std::vector<OpenError> failures;
-    for (const QString& path : paths) {
-        if (std::optional<OpenError> failure = openRemembered(path))
-            failures.push_back(std::move(*failure));
-    }
-    reportOpenFailures(failures);
-}
-
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
     const std::optional<OpenError> failure = openRemembered(path);
@@ -293,7 +314,8 @@ bool CQuenviaApp::OpenDocumentFile(const QString& path)
 
 void CQuenviaApp::OnFileOpen()
 {
-    openFiles(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)));
+    m_loads->enqueue(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)),
+                     true);
 }
 
 void CQuenviaApp::OnFileNew()

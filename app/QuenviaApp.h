@@ -2,8 +2,8 @@
 // The application: start-up and shut-down of the program, File Open (several files at once), the
 // recent files, File New, Exit and the About box. Start-up fixes the settings file's path, keeps
 // to one running instance, loads the colours, registers the image codecs, makes the document, the
-// main frame and the view, opens the files named on the command line, shows and titles the main
-// window and starts taking the archive program's announcements.
+// main frame and the view, queues the files named on the command line for opening, shows and
+// titles the main window and starts taking the archive program's announcements.
 
 #include "app/RecentFileList.h"
 #include "image/formats/OpenError.h"
@@ -16,9 +16,11 @@
 #include <optional>
 #include <vector>
 
+class CFileLoadQueue;
 class CFilmPrintDlg;
 class CMainFrame;
 class CQuenviaDoc;
+struct FailedFile;
 class CQuenviaView;
 class QAction;
 class SingleInstance;
@@ -58,6 +60,9 @@ public:
     // Opens `path` in the document as File Open does and puts it first in the recent files.
     // False, after a message naming the file and the reason, when it did not open.
     bool OpenDocumentFile(const QString& path);
+    // Files named on the command line, chosen in File Open or announced load through this queue,
+    // one slice per turn of the event loop; nullptr before the windows exist.
+    CFileLoadQueue* loadQueue() const { return m_loads.get(); }
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
     CQuenviaDoc* document() const { return m_doc.get(); }
@@ -82,11 +87,13 @@ private:
     void listenForAnnouncements();
     void openCommandLineFiles(const QStringList& arguments);
     void openAnnouncedFile(const QString& path);
-    void reportAnnouncedFailures();
     // Opens `path` and puts it first in the recent files; why it did not open, shown nowhere.
     std::optional<OpenError> openRemembered(const QString& path);
-    // Opens each of `paths` in turn; one message names those that did not open.
-    void openFiles(const QStringList& paths);
+    void createLoadQueue();
+    bool openQueuedFile(const QString& path, bool remember, QString& reason);
+    void showLoadProgress(int done, int total);
+    // One message names the batch's files that did not open, after the loads and any peer's answer.
+    void finishLoading(const QList<FailedFile>& failed);
     void saveBarState() const;
 
     QString m_programDirectory;
@@ -97,11 +104,11 @@ private:
     // The windows go before the document: the view needs its document while it lives.
     std::unique_ptr<CQuenviaDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    // After the frame: it shows the queue's progress until the queue goes.
+    std::unique_ptr<CFileLoadQueue> m_loads;
     CQuenviaView* m_view = nullptr;
     // A child of the main window, which deletes it.
     CFilmPrintDlg* m_filmPrintDlg = nullptr;
     // The menu entries of recent files 2 and on, after the one of command 57616.
     std::vector<QAction*> m_recentFileEntries;
-    // Files of the announcement being handled that did not open, shown once it has been answered.
-    std::vector<OpenError> m_announcedFailures;
 };

@@ -45,13 +45,26 @@ std::optional<OpenError> CQuenviaDoc::OpenImage(const QString &path)
     QString reason;
     if (!m_imageSet.AddFile(QFile::encodeName(path).constData(), &reason))
         return OpenError{path, reason};
-    invalidateFrame();
+    // A cell past the page leaves the page as it was: only the thumbnails gain one, so a long
+    // series does not repaint the same page after every file.
+    if (isOnPage(m_imageSet.GetCount() - 1)) {
+        invalidateFrame();
+    } else if (m_thumbnailBar) {
+        m_thumbnailBar->canvas()->Redraw(false);
+    }
     if (m_view) {
         m_view->UpdateWindowLevelBar();
         m_view->SelectImagePalette(false);
     }
-    UpdateAllViews();
     return std::nullopt;
+}
+
+bool CQuenviaDoc::isOnPage(int index) const
+{
+    const CImageGrid &grid = m_imageSet.GetGrid();
+    if (grid.IsAutoLayout())
+        return true;
+    return index >= grid.GetFirstVisible() && index < grid.GetFirstVisible() + grid.GetPageSize();
 }
 
 void CQuenviaDoc::OnFileClose()

@@ -58,6 +58,8 @@ public:
 private:
     // What the whole main window's invalidation repaints: the view and the thumbnail canvas.
     void invalidateFrame();
+    // Cell `index` is shown on the view's page.
+    bool isOnPage(int index) const;
 
     CImageSet m_imageSet;
     QPointer<CQuenviaView> m_view;

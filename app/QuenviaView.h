@@ -6,9 +6,11 @@
 #include "annotate/AnnotationTool.h"
 #include "app/ReportPage.h"
 #include "app/ViewPage.h"
+#include "image/display/ImageCell.h"
 #include "platform/WinTypes.h"
 #include "shell/CommandRouter.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRgb>
@@ -138,6 +140,8 @@ public:
     int displayCount() const { return m_nDisplayCount; }
     COLORREF patientTextColour() const { return m_crPatientText; }
     void setPatientTextColour(COLORREF colour) { m_crPatientText = colour; }
+    const QFont &patientTextFont() const { return m_fontPatientText; }
+    void setPatientTextFont(const QFont &font) { m_fontPatientText = font; }
     int ctValue() const { return m_nCtValue; }
     // The magnifier, drawn over the page at the last mouse point while on.
     bool magnifierOn() const { return m_magnifier.on; }
@@ -252,6 +256,7 @@ private:
 
     int m_nFramesPerSecond = kDefaultFramesPerSecond;
     COLORREF m_crPatientText = 0;
+    QFont m_fontPatientText = DefaultCellFont();
     bool m_bApplyAll = false;
     int m_nMouseMode = ModeSelect;
     int m_nSavedRows = 1;

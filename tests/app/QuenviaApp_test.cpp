@@ -4,6 +4,7 @@
 // box. Each test runs with a program folder, a working folder and a per-user profile of its own.
 
 #include "app/AboutDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
@@ -15,6 +16,9 @@
 #include "print/FilmPrintManager.h"
 #include "print/ui/FilmFormatDlg.h"
 #include "print/ui/FilmPrintDlg.h"
+#include "settings/ui/EnvironmentOptionDlg.h"
+#include "settings/ui/SystemSettingsDlg.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -33,12 +37,19 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -97,11 +108,25 @@ protected:
         return *m_app;
     }
 
+    // Starts the program and lets it open the command line's files.
     CQuenviaApp& start(const QStringList& arguments = {})
     {
         CQuenviaApp& app = makeApp();
         EXPECT_TRUE(app.InitInstance(arguments));
+        EXPECT_TRUE(loaded());
         return app;
+    }
+
+    // Waits until every queued file is open or reported.
+    bool loaded() const
+    {
+        return QTest::qWaitFor([this] { return !m_app->loadQueue()->isLoading(); });
+    }
+
+    void openChosenFiles()
+    {
+        ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+        ASSERT_TRUE(loaded());
     }
 
     // Ends the running program as the event loop's end does, and starts it once more.
@@ -288,6 +313,49 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessag
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
+// The number of open images each time the view paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const CImageSet& set) : m_set(set) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counts.append(m_set.GetCount());
+        return false;
+    }
+    QList<int> counts;
+
+private:
+    const CImageSet& m_set;
+};
+
+TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
+{
+    const QStringList series(40, pydicomFile("CT_small.dcm"));
+    CQuenviaApp& app = makeApp();
+    ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
+    EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
+    PaintLog paints(app.document()->GetImageSet());
+    app.view()->installEventFilter(&paints);
+    QSignalSpy progress(app.loadQueue(), &CFileLoadQueue::progress);
+
+    ASSERT_TRUE(progress.wait());
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QStringLiteral("正在打开图像 1/41"));
+    EXPECT_TRUE(app.loadQueue()->isLoading());
+
+    ASSERT_TRUE(loaded());
+    // The view painted the first image before the next files were read.
+    paints.counts.removeAll(0);
+    ASSERT_FALSE(paints.counts.isEmpty());
+    EXPECT_EQ(paints.counts.first(), 1);
+    EXPECT_EQ(openImages().size(), 40);
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QString());
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("gone.dcm")));
+}
+
+
 // ---- every way of opening files names each file that failed and why, in one message
 
 enum class OpenWay { FileOpen, CommandLine, Announcement };
@@ -316,7 +384,7 @@ protected:
         case OpenWay::FileOpen:
             start();
             m_fileDialog.answers.push_back(paths);
-            ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+            openChosenFiles();
             return;
         case OpenWay::CommandLine:
             start(paths);
@@ -337,8 +405,9 @@ protected:
                      {QStringLiteral("--window"), m_app->programName(), QStringLiteral("--timeout"),
                       QStringLiteral("20000"), paths.join(u'|')});
         ASSERT_TRUE(sender.waitForStarted());
-        // The box is queued behind the answer, so it has come by the time the sender ends.
+        // The files are queued before the answer; the box comes once they are all tried.
         EXPECT_EQ(finishServing(sender, 30000), 0);
+        ASSERT_TRUE(loaded());
     }
 };
 
@@ -417,9 +486,9 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
                                     pydicomFile("JPEG-lossy.dcm"), pydicomFile("SC_rgb_jpeg_dcmtk.dcm"),
                                     pydicomFile("MR_small_RLE.dcm")});
     m_fileDialog.answers.push_back({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64", "256x1024", "100x100", "64x64"}));
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages().size(), 6);
 
     ASSERT_EQ(m_fileDialog.requests.size(), 2u);
@@ -431,7 +500,7 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
 TEST_F(AppTest, CancelledFileOpenChangesNothing)
 {
     start({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     EXPECT_EQ(m_app->recentFiles().count(), 1);
@@ -592,6 +661,97 @@ TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 
     QTest::keyClick(m_app->view(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
+}
+
+TEST_F(AppTest, SystemSettingsOpenFromTheCommandTableWriteTheFileAndPushTheStyles)
+{
+    writeSettings("[Environment]\r\nDisplayRowNum=3\r\n");
+    start({pydicomFile("CT_small.dcm")});
+    CQuenviaView* view = m_app->view();
+    bool opened = false;
+    QTimer::singleShot(0, view, [&] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        EXPECT_EQ(dialog->parentWidget(), view);
+        EXPECT_EQ(dialog->environmentPage()->rowsBox()->value(), 3);
+        dialog->environmentPage()->columnsBox()->setValue(4);
+        dialog->sheet()->setCurrentIndex(1);
+        OverlayStyles styles = dialog->otherPage()->styles();
+        styles.annotation = RGB(1, 2, 3);
+        styles.patientText = RGB(4, 5, 6);
+        dialog->otherPage()->setStyles(styles);
+        dialog->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    ASSERT_TRUE(opened);
+
+    QFile file(m_folder.filePath(QStringLiteral("Brisvane.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Environment]\r\nDisplayRowNum=3\r\nTempDir=\r\nExternalExe=\r\n"
+                                         "DoubleClick=0\r\nDisplayColNum=4\r\n[Quenvia]\r\nMagHeight=200\r\n"
+                                         "MagWidth=200\r\nMagScale=2\r\nFilmRate=25\r\n"));
+    COLORREF annotation = 0;
+    m_app->document()->GetImageSet().GetAnnotationStyle(&annotation, nullptr, nullptr);
+    EXPECT_EQ(annotation, RGB(1, 2, 3));
+    EXPECT_EQ(view->patientTextColour(), RGB(4, 5, 6));
+    EXPECT_EQ(m_app->document()->GetImageSet().GetCell(0)->GetPatientTextColour(), RGB(4, 5, 6));
+}
+
+TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
+{
+    start();
+    bool opened = false;
+    QTimer::singleShot(0, m_app->view(), [&opened] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        dialog->environmentPage()->rowsBox()->setValue(6);
+        dialog->reject();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("Brisvane.ini"))));
+}
+
+TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("app-presets"));
+        db.setDatabaseName(m_folder.filePath(QStringLiteral("presets.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table G_Window (W_ID integer primary key, WinTitle varchar(64), "
+                                              "WinWidth double precision, WinLevel double precision)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("insert into G_Window values (1, '腹部', 400, 40)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("app-presets"));
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=presets.db\n");
+    start();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        const QAbstractItemModel& rows = editor->presets();
+        shown = QStringList{editor->windowTitle(), rows.index(0, 0).data().toString(),
+                            rows.index(0, 1).data().toString(), rows.index(0, 2).data().toString()};
+        editor->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("标准窗值设置"), QStringLiteral("腹部"), QStringLiteral("400"),
+                                  QStringLiteral("40")}));
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+TEST_F(AppTest, TheWindowPresetCommandReportsAMissingDatabase)
+{
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=missing.db\n");
+    start();
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("没有找到数据库！"));
+    EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("ACCESS数据库连接失败"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("missing.db"))));
 }
 
 TEST(AboutBox, ShowsTheProgramVersionAndALink)
