@@ -17,6 +17,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "print/ui/FilmPrintDlg.h"
 #include "settings/ProfileSettings.h"
 #include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
@@ -40,6 +41,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <new>
+
 namespace {
 
 const char* const kOpenFilter = "DICOM文件 (*.dcm)|*.dcm|所有文件 (*.*)|*.*||";
@@ -47,6 +50,7 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
 const char* const kLoadProgress = "正在打开图像 %1/%2";
 // The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
 const char* const kQtTranslations = "qt_zh_CN";
@@ -130,6 +134,7 @@ int CQuenviaApp::ExitInstance()
     m_recentFileEntries.clear();
     CDrawObj::SetPropertyEditor(nullptr);
     m_view = nullptr;
+    m_filmPrintDlg = nullptr;
     m_loads.reset();
     m_frame.reset();
     m_doc.reset();
@@ -196,6 +201,7 @@ void CQuenviaApp::createWindows()
     connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
+    createFilmPrintDialog();
     QSettings profile = appProfile();
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
@@ -245,6 +251,31 @@ void CQuenviaApp::plugViewDialogs()
         [parent](int& rows, int& columns, bool& showAll) { return chooseDisplayFormat(parent, rows, columns, showAll); });
     m_view->setSchemeChooser([parent] { return choosePseudoColourScheme(parent); });
     m_view->setReportTextsEditor([parent](ReportTexts& texts) { return editReportTexts(parent, texts); });
+}
+
+void CQuenviaApp::createFilmPrintDialog()
+{
+    FilmDialogColours colours;
+    colours.background = g_crViewBk;
+    colours.text = g_crViewFont;
+    colours.buttonFace = g_crViewButton;
+    try {
+        m_filmPrintDlg = new CFilmPrintDlg(colours, m_frame.get());
+    } catch (const std::bad_alloc&) {
+        // The program goes on without film printing.
+        m_filmPrintDlg = nullptr;
+        notifyError(QString::fromUtf8(kFilmPrintDialogFailed));
+        return;
+    }
+    m_filmPrintDlg->hide();
+    m_frame->setFilmPrintDialogOpener([this] { showFilmPrintDialog(); });
+}
+
+void CQuenviaApp::showFilmPrintDialog()
+{
+    m_filmPrintDlg->SetPrintManager(m_frame->printManager());
+    m_filmPrintDlg->preview().SetImageSet(m_frame->filmImageSet());
+    m_filmPrintDlg->showNormal();
 }
 
 void CQuenviaApp::connectPanels()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CFileLoadQueue;
+class CFilmPrintDlg;
 class CMainFrame;
 class CQuenviaDoc;
 struct FailedFile;
@@ -67,6 +68,8 @@ public:
     CMainFrame* mainFrame() const { return m_frame.get(); }
     CQuenviaDoc* document() const { return m_doc.get(); }
     CQuenviaView* view() const { return m_view; }
+    // The film print dialog, hidden until command 32892 shows it; nullptr when it could not be made.
+    CFilmPrintDlg* filmPrintDialog() const { return m_filmPrintDlg; }
     const CRecentFileList& recentFiles() const { return m_recentFiles; }
     const QString& programName() const { return m_programName; }
     // How long a start waits for the running viewer's window to answer before it reports it lost.
@@ -75,6 +78,8 @@ public:
 private:
     void registerCommands();
     void createWindows();
+    void createFilmPrintDialog();
+    void showFilmPrintDialog();
     // The window/level panel and the view follow each other; the cine panel sets the view's speed.
     void connectPanels();
     void attachRecentFileEntries();
@@ -108,6 +113,8 @@ private:
     // After the frame: it shows the queue's progress until the queue goes.
     std::unique_ptr<CFileLoadQueue> m_loads;
     CQuenviaView* m_view = nullptr;
+    // A child of the main window, which deletes it.
+    CFilmPrintDlg* m_filmPrintDlg = nullptr;
     // The menu entries of recent files 2 and on, after the one of command 57616.
     std::vector<QAction*> m_recentFileEntries;
 };

@@ -10,6 +10,7 @@
 #include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
+#include "print/ui/FilmPrintDlg.h"
 #include "shell/CinePanel.h"
 #include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
@@ -140,6 +141,15 @@ TEST_P(PanelClick, TheClickHasRunTheViewsCommand)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().first().toInt(), c.command);
     EXPECT_TRUE(c.holds(view(), images()));
+}
+
+TEST_F(AppPanelsTest, ThePrintPanelShowsTheFilmPrintDialog)
+{
+    start({});
+    ASSERT_NE(m_app->filmPrintDialog(), nullptr);
+    ASSERT_FALSE(m_app->filmPrintDialog()->isVisible());
+    QTest::mouseClick(expand<CommandPanel>(PanelCaption::kPrint).button(1125), Qt::LeftButton);
+    EXPECT_TRUE(m_app->filmPrintDialog()->isVisible());
 }
 
 bool inMode(const CQuenviaView& view, int mode) { return view.mouseMode() == mode; }

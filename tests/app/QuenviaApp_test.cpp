@@ -13,6 +13,9 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "print/FilmPrintManager.h"
+#include "print/ui/FilmFormatDlg.h"
+#include "print/ui/FilmPrintDlg.h"
 #include "settings/ui/EnvironmentOptionDlg.h"
 #include "settings/ui/SystemSettingsDlg.h"
 #include "settings/ui/WindowPresetDlg.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -48,6 +52,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmpstat/dviface.h>
+#include <dcmtk/dcmpstat/dvpssp.h>
 
 #include <memory>
 
@@ -601,6 +609,37 @@ TEST_F(AppTest, TheRunningProgramServesEveryCommandWhereTheCatalogSays)
     }
     for (int id : {Cmd::FileOpen, Cmd::FileNew, Cmd::AppAbout, Cmd::AppExit})
         EXPECT_TRUE(stateOf(id).enabled().value_or(true)) << id;
+}
+
+TEST_F(AppTest, ShowPrintDialogShowsTheFilmPrintDialogOverTheFramesFilm)
+{
+    start();
+    CFilmPrintDlg* dialog = m_app->filmPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible()) << "made hidden at start-up";
+    EXPECT_EQ(dialog->parentWidget(), m_app->mainFrame());
+
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::ShowPrintDialog));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->preview().imageSet(), m_app->mainFrame()->filmImageSet());
+
+    // The chosen format reaches the frame's print manager.
+    QTimer::singleShot(0, [] {
+        if (auto* chooser = qobject_cast<CFilmFormatDlg*>(QApplication::activeModalWidget()))
+            chooser->button(1047)->click();
+    });
+    dialog->button(1114)->click();
+    DVPSStoredPrint& storedPrint = m_app->mainFrame()->printManager()->printInterface()->getPrintHandler();
+    EXPECT_EQ(storedPrint.getImageDisplayFormatColumns(), 3u);
+    EXPECT_EQ(storedPrint.getImageDisplayFormatRows(), 2u);
+
+    m_messages.answer = MessageAnswer::No;
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_FALSE(m_messages.messages.empty());
+    EXPECT_EQ(m_messages.messages.back().text, QStringLiteral("您想取消打印么"));
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::ShowPrintDialog));
+    EXPECT_TRUE(dialog->isVisible()) << "shown again after closing";
 }
 
 TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
