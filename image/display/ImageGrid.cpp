@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -318,11 +319,21 @@ bool CImageGrid::Draw(QPainter& painter, const CRect& rect, bool bCurrentOnly, b
 {
     SetArea(rect);
     const CRect area = m_rcArea;
-    painter.save();
-    if (!bFramesOnly) painter.fillRect(QRect(area.left, area.top, area.Width(), area.Height()), kBackground);
-    drawBumpEdge(painter, area);
     const int first = GetFirstVisible();
     const int last = GetLastVisible();
+    painter.save();
+    if (!bFramesOnly) {
+        // Each drawn cell paints its whole rectangle opaque: filling under it too would write every
+        // pixel of the page twice.
+        QRegion gaps(QRect(area.left, area.top, area.Width(), area.Height()));
+        for (int i = first; first >= 0 && i <= last; ++i) {
+            const CRect cellRect = GetCellRect(area, word(m_nRows), word(m_nColumns), word(i - first));
+            if (!cellRect.IsRectEmpty() && (!bCurrentOnly || i == m_nCurrent))
+                gaps -= QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height());
+        }
+        for (const QRect& gap : gaps) painter.fillRect(gap, kBackground);
+    }
+    drawBumpEdge(painter, area);
     for (int i = first; first >= 0 && i <= last; ++i) {
         const CRect cellRect = GetCellRect(area, word(m_nRows), word(m_nColumns), word(i - first));
         if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent)) continue;

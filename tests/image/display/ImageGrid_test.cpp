@@ -683,3 +683,20 @@ TEST(GridRuler, LessThanACentimetreDrawsAZeroLabelOnly)
 }
 
 }  // namespace
+
+// The page is filled only where no cell paints: whatever the buffer held before, every pixel of the
+// area comes out the same as on a freshly cleared one.
+TEST(GridDrawing, RedrawOverAnOldPageGivesTheSamePixelsAsOnAClearedOne)
+{
+    GridWithCells g(3);
+    g.SetLayout(2, 2);
+    const CRect area(5, 7, 206, 158);
+    QImage cleared = blackCanvas(220, 170);
+    QImage stale(220, 170, QImage::Format_RGB32);
+    stale.fill(kYellow);
+    for (QImage* image : {&cleared, &stale}) {
+        QPainter painter(image);
+        EXPECT_TRUE(g.grid.Draw(painter, area, false, false, false));
+    }
+    EXPECT_EQ(cleared.copy(5, 7, 201, 151), stale.copy(5, 7, 201, 151));
+}
