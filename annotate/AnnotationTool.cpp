@@ -1,23 +1,9 @@
 #include "annotate/AnnotationTool.h"
 
 #include "annotate/DrawObj.h"
+#include "annotate/ToolContext.h"
 
 #include <algorithm>
-
-namespace {
-
-// Every live tool in the order it was made; kept apart from the tools so it exists before the
-// first of them is built and after the last is gone.
-std::vector<CAnnotationTool*>& registry()
-{
-    static std::vector<CAnnotationTool*> tools;
-    return tools;
-}
-
-}  // namespace
-
-// Builds the tools of every shape on first use; defined with them in ToolSet.cpp.
-void EnsureToolsMade();
 
 CDrawObj* AsDrawObj(CCellAnnotation* entry)
 {
@@ -42,60 +28,16 @@ void SelectOnly(CAnnotationList& selection, CDrawObj* object)
     selection.push_back(object);
 }
 
-CAnnotationTool::CAnnotationTool(int shape) : m_nShape(shape)
+CAnnotationTool::CAnnotationTool(CToolContext& context, int shape) : m_context(context), m_nShape(shape)
 {
-    registry().push_back(this);
-}
-
-CAnnotationTool::~CAnnotationTool()
-{
-    auto& tools = registry();
-    tools.erase(std::remove(tools.begin(), tools.end(), this), tools.end());
-}
-
-const std::vector<CAnnotationTool*>& CAnnotationTool::Tools()
-{
-    EnsureToolsMade();
-    return registry();
-}
-
-CAnnotationTool* CAnnotationTool::GetTool(int shape)
-{
-    for (CAnnotationTool* tool : Tools()) {
-        if (tool->m_nShape == shape) return tool;
-    }
-    return nullptr;
-}
-
-void CAnnotationTool::SetCellMapping(float zoom, int imageWidth, int imageHeight, float centerX, float centerY,
-                                     float rowSpacing, float columnSpacing)
-{
-    for (CAnnotationTool* tool : Tools()) {
-        tool->m_fZoom = zoom;
-        tool->m_nImageWidth = imageWidth;
-        tool->m_nImageHeight = imageHeight;
-        tool->m_fCenterX = centerX;
-        tool->m_fCenterY = centerY;
-        tool->SetPixelSpacing(rowSpacing, columnSpacing);
-    }
-}
-
-void CAnnotationTool::SetHost(CToolHost* host)
-{
-    s_pHost = host;
-}
-
-void CAnnotationTool::CancelAll(CAnnotationList* selection, CAnnotationList* objects)
-{
-    for (CAnnotationTool* tool : Tools()) tool->OnCancel(selection, objects);
-    ReleaseCapture();
+    context.m_tools.push_back(this);
 }
 
 void CAnnotationTool::OnLButtonDown(CAnnotationList&, CAnnotationList&, const MouseInput& input)
 {
     SetCapture();
-    s_ptDown = input.point;
-    s_ptLast = input.point;
+    m_context.m_ptDown = input.point;
+    m_context.m_ptLast = input.point;
 }
 
 void CAnnotationTool::OnLButtonDblClk(CAnnotationList&, CAnnotationList&, const MouseInput&) {}
@@ -104,12 +46,12 @@ void CAnnotationTool::OnLButtonUp(CAnnotationList&, CAnnotationList&, const Mous
 {
     ReleaseCapture();
     // A click without a drag hands the view back to the selection tool.
-    if (input.point == s_ptDown) s_nShape = selectShape;
+    if (input.point == m_context.m_ptDown) m_context.m_nShape = selectShape;
 }
 
 void CAnnotationTool::OnMouseMove(CAnnotationList&, CAnnotationList&, const MouseInput& input)
 {
-    s_ptLast = input.point;
+    m_context.m_ptLast = input.point;
     ShowCursor(Qt::ArrowCursor);
 }
 
@@ -135,7 +77,7 @@ void CAnnotationTool::PrepareNewObject(CDrawObj& object) const
 CDrawObj* CAnnotationTool::CheckedDrawing(const CAnnotationList& objects)
 {
     // Whatever was under way on that drawing ends with it, so no sizing or capture outlives it.
-    if (m_pDrawing && !ListContains(objects, m_pDrawing)) CancelAll(nullptr, nullptr);
+    if (m_pDrawing && !ListContains(objects, m_pDrawing)) m_context.CancelAll(nullptr, nullptr);
     return m_pDrawing;
 }
 
@@ -150,27 +92,43 @@ void CAnnotationTool::DeleteFromLists(CAnnotationList* selection, CAnnotationLis
     RepaintRect(where);
 }
 
-void CAnnotationTool::Repaint()
+void CAnnotationTool::SetCapture()
 {
-    if (s_pHost) s_pHost->Repaint();
+    m_context.SetCaptured(true);
 }
 
-void CAnnotationTool::RepaintRect(const CRect& rect)
+void CAnnotationTool::ReleaseCapture()
 {
-    if (s_pHost) s_pHost->RepaintRect(rect);
+    m_context.SetCaptured(false);
 }
 
-void CAnnotationTool::ShowCursor(Qt::CursorShape shape)
+bool CAnnotationTool::IsCaptured() const
 {
-    if (s_pHost) s_pHost->SetCursor(shape);
+    return m_context.IsCaptured();
 }
 
-void CAnnotationTool::ShowFreehandCursor()
+void CAnnotationTool::Repaint() const
 {
-    if (s_pHost) s_pHost->SetFreehandCursor();
+    if (CToolHost* host = m_context.Host()) host->Repaint();
 }
 
-bool CAnnotationTool::AskText(QString& text, QFont& font)
+void CAnnotationTool::RepaintRect(const CRect& rect) const
 {
-    return s_pHost && s_pHost->AskText(text, font);
+    if (CToolHost* host = m_context.Host()) host->RepaintRect(rect);
+}
+
+void CAnnotationTool::ShowCursor(Qt::CursorShape shape) const
+{
+    if (CToolHost* host = m_context.Host()) host->SetCursor(shape);
+}
+
+void CAnnotationTool::ShowFreehandCursor() const
+{
+    if (CToolHost* host = m_context.Host()) host->SetFreehandCursor();
+}
+
+bool CAnnotationTool::AskText(QString& text, QFont& font) const
+{
+    CToolHost* host = m_context.Host();
+    return host && host->AskText(text, font);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The mouse tools that turn the view's mouse events into changes of a cell's annotation lists.
-// There is one tool per shape; the view keeps the current shape in s_nShape, finds its tool with
-// GetTool, copies the cell's mapping in and calls the tool with the cell's selection list first and
-// its object list second. Tools draw nothing themselves: they change the lists and the shared state
-// and ask the host (the view) for a repaint; the view paints the net in its paint event.
+// Each view owns a tool context (ToolContext.h) with one tool per shape and the current shape; it
+// finds the tool with GetTool, copies the cell's mapping in and calls the tool with the cell's
+// selection list first and its object list second. Tools draw nothing themselves: they change the
+// lists and their context's state and ask the host (the view) for a repaint; the view paints the
+// net in its paint event.
 
 #include "image/geometry/CellAnnotation.h"
 #include "image/geometry/CoordMapping.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CDrawObj;
+class CToolContext;
 
 // Mouse flags of a button or move event, valued as the window system's.
 enum MouseFlag : unsigned {
@@ -65,35 +67,10 @@ public:
         textShape = 9,
     };
 
-    explicit CAnnotationTool(int shape);
-    ~CAnnotationTool() override;
+    CAnnotationTool(CToolContext& context, int shape);
+    ~CAnnotationTool() override = default;
     CAnnotationTool(const CAnnotationTool&) = delete;
     CAnnotationTool& operator=(const CAnnotationTool&) = delete;
-
-    // The first tool made for `shape`; null when none.
-    static CAnnotationTool* GetTool(int shape);
-    // Every tool, in the order they were made.
-    static const std::vector<CAnnotationTool*>& Tools();
-
-    // Copies the current cell's mapping into every tool: zoom, bitmap size, the bitmap centre on
-    // screen and the Pixel Spacing (row spacing first, column spacing second, 0 when unknown).
-    static void SetCellMapping(float zoom, int imageWidth, int imageHeight, float centerX, float centerY,
-                               float rowSpacing, float columnSpacing);
-
-    // The view that repaints, shows cursors and asks for texts; null for none. The view clears it
-    // before it goes.
-    static void SetHost(CToolHost* host);
-
-    // Ends whatever a tool is half-way through: a shape being dragged or a polygon, angle or
-    // traced region being drawn is taken out of the lists and deleted, a net or move ends and the
-    // capture is released. `selection` and `objects` are the lists of the cell the tools worked on,
-    // or null when that cell is already gone (nothing is then touched). The shape stays as it is.
-    // The view calls it before any mode, shape, cell or layout change, a close or a delete.
-    static void CancelAll(CAnnotationList* selection, CAnnotationList* objects);
-
-    // Whether a tool holds the mouse (from a button-down, or between the clicks of a polygon or
-    // angle, until the tool lets it go).
-    static bool IsCaptured() { return s_bCaptured; }
 
     virtual void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
     virtual void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
@@ -105,10 +82,6 @@ public:
 
     int Shape() const { return m_nShape; }
 
-    static inline int s_nShape = selectShape;
-    static inline CPoint s_ptDown;  // where the left button last went down, window pixels
-    static inline CPoint s_ptLast;  // last mouse position a tool saw
-
 protected:
     // The window point as an image point through this tool's mapping.
     CFloatPoint ImagePoint(const CPoint& point) const;
@@ -116,27 +89,26 @@ protected:
     // when the image gives a spacing.
     void PrepareNewObject(CDrawObj& object) const;
 
-    static void SetCapture() { s_bCaptured = true; }
-    static void ReleaseCapture() { s_bCaptured = false; }
-    static void Repaint();
-    static void RepaintRect(const CRect& rect);
-    static void ShowCursor(Qt::CursorShape shape);
-    static void ShowFreehandCursor();
-    static bool AskText(QString& text, QFont& font);
+    void SetCapture();
+    void ReleaseCapture();
+    bool IsCaptured() const;
+    void Repaint() const;
+    void RepaintRect(const CRect& rect) const;
+    void ShowCursor(Qt::CursorShape shape) const;
+    void ShowFreehandCursor() const;
+    bool AskText(QString& text, QFont& font) const;
     // Takes `object` out of both lists and deletes it, repainting where it was. Does nothing when it
     // is not in `objects`: it may have gone with its cell, so it is never touched then.
-    static void DeleteFromLists(CAnnotationList* selection, CAnnotationList& objects, CDrawObj* object);
+    void DeleteFromLists(CAnnotationList* selection, CAnnotationList& objects, CDrawObj* object);
 
     // The object this tool is drawing when it is still in `objects`. A drawing that is no longer
     // there (its cell was closed or its objects deleted) is forgotten without being touched.
     CDrawObj* CheckedDrawing(const CAnnotationList& objects);
 
+    CToolContext& m_context;
     CDrawObj* m_pDrawing = nullptr;  // object being drawn, in the lists of the cell drawn on
 
 private:
-    static inline bool s_bCaptured = false;
-    static inline CToolHost* s_pHost = nullptr;
-
     int m_nShape;
 };
 

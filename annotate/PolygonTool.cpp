@@ -3,6 +3,7 @@
 #include "annotate/DrawPoly.h"
 #include "annotate/DrawRect.h"
 #include "annotate/SelectionTool.h"
+#include "annotate/ToolContext.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ bool startsAt(const CDrawPoly& object, const CFloatPoint& p)
 
 }  // namespace
 
-CPolygonTool::CPolygonTool() : CAnnotationTool(polygonShape) {}
+CPolygonTool::CPolygonTool(CToolContext& context) : CAnnotationTool(context, polygonShape) {}
 
-CPolygonTool::CPolygonTool(int shape) : CAnnotationTool(shape) {}
+CPolygonTool::CPolygonTool(CToolContext& context, int shape) : CAnnotationTool(context, shape) {}
 
 CDrawPoly* CPolygonTool::Drawing(const CAnnotationList& objects)
 {
@@ -46,7 +47,7 @@ void CPolygonTool::Begin(CDrawPoly* object, CAnnotationList& selection, CAnnotat
 void CPolygonTool::EndDrawing()
 {
     m_pDrawing = nullptr;
-    s_nShape = selectShape;
+    m_context.m_nShape = selectShape;
 }
 
 void CPolygonTool::DropLastPoint(CDrawPoly& object)
@@ -74,7 +75,7 @@ void CPolygonTool::Finish(CDrawPoly& object)
 void CPolygonTool::TrackRubberBand(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
     ShowCursor(Qt::CrossCursor);
-    SelectionTool().OnMouseMove(selection, objects, input);
+    m_context.SelectionTool().OnMouseMove(selection, objects, input);
 }
 
 void CPolygonTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
@@ -97,7 +98,7 @@ void CPolygonTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& ob
         return;
     }
     polygon->AddPoint(rubberBandPoint(p));
-    CSelectionTool::StartSizing(int(polygon->m_points.size()), input.point);
+    m_context.SelectionTool().StartSizing(int(polygon->m_points.size()), input.point);
 }
 
 void CPolygonTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
@@ -106,8 +107,8 @@ void CPolygonTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& obje
     if (polygon && (input.flags & MK_LBUTTON)) {
         // Dragging draws freehand: every new position becomes a point.
         polygon->AddPoint(ImagePoint(input.point));
-        CSelectionTool::StartSizing(int(polygon->m_points.size()), input.point);
-        s_ptLast = input.point;
+        m_context.SelectionTool().StartSizing(int(polygon->m_points.size()), input.point);
+        m_context.m_ptLast = input.point;
         ShowFreehandCursor();
         return;
     }
@@ -127,7 +128,7 @@ void CPolygonTool::OnLButtonDblClk(CAnnotationList&, CAnnotationList& objects, c
     Finish(*polygon);
 }
 
-CAngleTool::CAngleTool() : CPolygonTool(angleShape) {}
+CAngleTool::CAngleTool(CToolContext& context) : CPolygonTool(context, angleShape) {}
 
 void CAngleTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
@@ -146,14 +147,14 @@ void CAngleTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& obje
     angle->AddPoint(rubberBandPoint(p));
     if (angle->m_points.size() == 4) {
         // The third click: its rubber-band point goes and the angle is final.
-        SelectionTool().OnLButtonUp(selection, objects, input);
+        m_context.SelectionTool().OnLButtonUp(selection, objects, input);
         DropLastPoint(*angle);
         angle->UpdateMeasurement();
         Repaint();
         EndDrawing();
         return;
     }
-    CSelectionTool::StartSizing(int(angle->m_points.size()), input.point);
+    m_context.SelectionTool().StartSizing(int(angle->m_points.size()), input.point);
 }
 
 void CAngleTool::OnLButtonDblClk(CAnnotationList&, CAnnotationList&, const MouseInput&) {}
@@ -163,7 +164,7 @@ void CAngleTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& object
     TrackRubberBand(selection, objects, input);
 }
 
-CTraceTool::CTraceTool() : CPolygonTool(traceShape) {}
+CTraceTool::CTraceTool(CToolContext& context) : CPolygonTool(context, traceShape) {}
 
 void CTraceTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
@@ -173,7 +174,7 @@ void CTraceTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& obje
     auto* region = new CDrawAutoPoly(pointRect(p));
     Begin(region, selection, objects);
     // Moves until the button goes up must not drag a handle left over from an earlier sizing.
-    CSelectionTool::s_nMode = CSelectionTool::none;
+    m_context.SelectionTool().m_nMode = CSelectionTool::none;
     // Every fourth point of the outline is close enough and keeps the region light.
     for (int i = 0; i < input.tracedCount; i += 4) region->AddPoint(input.traced[i]);
     Repaint();

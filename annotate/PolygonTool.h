@@ -10,7 +10,7 @@ class CDrawPoly;
 
 class CPolygonTool : public CAnnotationTool {
 public:
-    CPolygonTool();
+    explicit CPolygonTool(CToolContext& context);
 
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
     void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
@@ -18,7 +18,7 @@ public:
     void OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
 
 protected:
-    explicit CPolygonTool(int shape);
+    CPolygonTool(CToolContext& context, int shape);
 
     CDrawPoly* Drawing(const CAnnotationList& objects);
     // Puts a new object into the lists as the sole selection and holds the mouse while it is drawn.
@@ -34,7 +34,7 @@ protected:
 
 class CAngleTool : public CPolygonTool {
 public:
-    CAngleTool();
+    explicit CAngleTool(CToolContext& context);
 
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
     void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
@@ -43,7 +43,7 @@ public:
 
 class CTraceTool : public CPolygonTool {
 public:
-    CTraceTool();
+    explicit CTraceTool(CToolContext& context);
 
     // Needs the traced outline in the input; fewer than 2 points do nothing.
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;

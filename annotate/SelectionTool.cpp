@@ -2,6 +2,7 @@
 
 #include "annotate/DrawPoly.h"
 #include "annotate/DrawText.h"
+#include "annotate/ToolContext.h"
 
 namespace {
 
@@ -14,19 +15,19 @@ CRect normalisedRect(const CPoint& a, const CPoint& b)
 
 }  // namespace
 
-CSelectionTool::CSelectionTool() : CAnnotationTool(selectShape) {}
+CSelectionTool::CSelectionTool(CToolContext& context) : CAnnotationTool(context, selectShape) {}
 
 void CSelectionTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
     const CFloatPoint p = ImagePoint(input.point);
-    s_nMode = none;
+    m_nMode = none;
     HideNet();
     CDrawObj* sole = SoleObject(selection);
-    if (sole) s_nDragHandle = sole->HitTest(p.x, p.y, true);
+    if (sole) m_nDragHandle = sole->HitTest(p.x, p.y, true);
     // A handle of a sole selected object wins over any object lying on top of it.
-    if (sole && s_nDragHandle != 0) s_nMode = size;
+    if (sole && m_nDragHandle != 0) m_nMode = size;
     else ClickObjects(selection, objects, input);
-    s_ptLastMove = input.point;
+    m_ptLastMove = input.point;
     CAnnotationTool::OnLButtonDown(selection, objects, input);
 }
 
@@ -42,7 +43,7 @@ void CSelectionTool::ClickObjects(CAnnotationList& selection, CAnnotationList& o
     }
     const bool shift = (input.flags & MK_SHIFT) != 0;
     if (hit) {
-        s_nMode = move;
+        m_nMode = move;
         if (!ListContains(selection, hit)) {
             if (!shift) selection.clear();
             selection.push_back(hit);
@@ -55,7 +56,7 @@ void CSelectionTool::ClickObjects(CAnnotationList& selection, CAnnotationList& o
         Repaint();
     }
     if (!objects.empty()) {
-        s_nMode = net;
+        m_nMode = net;
         ShowNet(input.point, input.point);
     }
 }
@@ -65,7 +66,7 @@ void CSelectionTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& ob
     const CFloatPoint p = ImagePoint(input.point);
     if (!IsCaptured()) {
         // A drawing tool keeps its own cursor.
-        if (s_nShape != selectShape) return;
+        if (m_context.m_nShape != selectShape) return;
         if (CDrawObj* sole = SoleObject(selection)) {
             const int handle = sole->HitTest(p.x, p.y, true);
             if (handle != 0) {
@@ -76,56 +77,56 @@ void CSelectionTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& ob
         CAnnotationTool::OnMouseMove(selection, objects, input);
         return;
     }
-    if (s_nMode == net) {
+    if (m_nMode == net) {
         if (objects.empty()) return;
-        ShowNet(s_ptDown, input.point);
+        ShowNet(m_context.m_ptDown, input.point);
         CAnnotationTool::OnMouseMove(selection, objects, input);
         return;
     }
     DragSelection(selection, p);
-    s_ptLastMove = input.point;
-    s_ptLast = input.point;
-    if (s_nMode == size && s_nShape == selectShape) {
+    m_ptLastMove = input.point;
+    m_context.m_ptLast = input.point;
+    if (m_nMode == size && m_context.m_nShape == selectShape) {
         if (CDrawObj* first = selection.empty() ? nullptr : AsDrawObj(selection.front()))
-            ShowCursor(first->HandleCursor(s_nDragHandle));
+            ShowCursor(first->HandleCursor(m_nDragHandle));
         return;
     }
-    if (s_nShape != selectShape) return;
+    if (m_context.m_nShape != selectShape) return;
     CAnnotationTool::OnMouseMove(selection, objects, input);
 }
 
 void CSelectionTool::DragSelection(CAnnotationList& selection, const CFloatPoint& to)
 {
-    const CFloatPoint from = ImagePoint(s_ptLastMove);
+    const CFloatPoint from = ImagePoint(m_ptLastMove);
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     for (CCellAnnotation* entry : selection) {
         CDrawObj* object = AsDrawObj(entry);
         if (!object) continue;
-        if (s_nMode == move) {
+        if (m_nMode == move) {
             CFloatRect moved = object->m_position;
             moved.OffsetRect(dx, dy);
             object->MoveTo(moved);
-        } else if (s_nMode == size && s_nDragHandle != 0) {
-            object->DragHandle(s_nDragHandle, to.x, to.y);
+        } else if (m_nMode == size && m_nDragHandle != 0) {
+            object->DragHandle(m_nDragHandle, to.x, to.y);
         }
     }
     // The label follows the handle instead of showing whatever was measured last elsewhere.
-    if (s_nMode == size) MeasureSized(selection);
+    if (m_nMode == size) MeasureSized(selection);
 }
 
 void CSelectionTool::OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
     if (IsCaptured()) {
-        if (s_nMode == net && !objects.empty()) {
+        if (m_nMode == net && !objects.empty()) {
             HideNet();
             Repaint();
             SelectInsideNet(selection, objects);
-        } else if (s_nMode == size) {
-            s_nMode = none;
+        } else if (m_nMode == size) {
+            m_nMode = none;
             MeasureSized(selection);
             Repaint();
-        } else if (s_nMode != none) {
+        } else if (m_nMode != none) {
             Repaint();
         }
     }
@@ -135,8 +136,8 @@ void CSelectionTool::OnLButtonUp(CAnnotationList& selection, CAnnotationList& ob
 void CSelectionTool::SelectInsideNet(CAnnotationList& selection, CAnnotationList& objects)
 {
     // A click without a drag is no net: it would pick objects that have no size at that point.
-    if (s_ptDown == s_ptLast) return;
-    const CRect window = normalisedRect(s_ptDown, s_ptLast);
+    if (m_context.m_ptDown == m_context.m_ptLast) return;
+    const CRect window = normalisedRect(m_context.m_ptDown, m_context.m_ptLast);
     CFloatRect net(float(window.left), float(window.top), float(window.right), float(window.bottom));
     ScreenToImage(net);
     for (CCellAnnotation* entry : objects) {
@@ -185,36 +186,36 @@ void CSelectionTool::OnEditProperties(CAnnotationList& selection)
 
 void CSelectionTool::OnCancel(CAnnotationList* selection, CAnnotationList* objects)
 {
-    if (s_bNetShown) {
+    if (m_bNetShown) {
         HideNet();
         Repaint();
     }
-    s_nMode = none;
-    s_nDragHandle = 0;
+    m_nMode = none;
+    m_nDragHandle = 0;
     CAnnotationTool::OnCancel(selection, objects);
 }
 
-bool CSelectionTool::GetNetRect(CRect& rect)
+bool CSelectionTool::GetNetRect(CRect& rect) const
 {
-    if (s_bNetShown) rect = s_rcNet;
-    return s_bNetShown;
+    if (m_bNetShown) rect = m_rcNet;
+    return m_bNetShown;
 }
 
 void CSelectionTool::StartSizing(int handle, const CPoint& point)
 {
-    s_nMode = size;
-    s_nDragHandle = handle;
-    s_ptLastMove = point;
+    m_nMode = size;
+    m_nDragHandle = handle;
+    m_ptLastMove = point;
 }
 
 void CSelectionTool::ShowNet(const CPoint& from, const CPoint& to)
 {
-    s_bNetShown = true;
-    s_rcNet = normalisedRect(from, to);
+    m_bNetShown = true;
+    m_rcNet = normalisedRect(from, to);
     Repaint();
 }
 
 void CSelectionTool::HideNet()
 {
-    s_bNetShown = false;
+    m_bNetShown = false;
 }

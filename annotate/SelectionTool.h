@@ -9,7 +9,7 @@ class CSelectionTool : public CAnnotationTool {
 public:
     enum Mode { none = 0, net = 1, move = 2, size = 3 };
 
-    CSelectionTool();
+    explicit CSelectionTool(CToolContext& context);
 
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
     void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
@@ -20,30 +20,27 @@ public:
 
     // The net being dragged, normalised, in window pixels; false while none is shown. The view
     // draws it as a focus rectangle in its paint event.
-    static bool GetNetRect(CRect& rect);
+    bool GetNetRect(CRect& rect) const;
 
     // Lets the mouse drag handle `handle` of the sole selected object from `point` on.
-    static void StartSizing(int handle, const CPoint& point);
+    void StartSizing(int handle, const CPoint& point);
 
     // Measures the sole sized object with this tool's mapping: a rectangle kind its area or length,
     // a polygon or traced region its area from its points in image pixels (also kept as the last
     // measurement). Texts and angles are left alone.
     void MeasureSized(const CAnnotationList& selection);
 
-    static inline int s_nMode = none;
-    static inline int s_nDragHandle = 0;  // 1-based handle dragged in size mode
-    static inline CPoint s_ptLastMove;    // previous position while moving or sizing
+    int m_nMode = none;
+    int m_nDragHandle = 0;  // 1-based handle dragged in size mode
+    CPoint m_ptLastMove;    // previous position while moving or sizing
 
 private:
     void ClickObjects(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
     void DragSelection(CAnnotationList& selection, const CFloatPoint& to);
     void SelectInsideNet(CAnnotationList& selection, CAnnotationList& objects);
-    static void ShowNet(const CPoint& from, const CPoint& to);
-    static void HideNet();
+    void ShowNet(const CPoint& from, const CPoint& to);
+    void HideNet();
 
-    static inline bool s_bNetShown = false;
-    static inline CRect s_rcNet;
+    bool m_bNetShown = false;
+    CRect m_rcNet;
 };
-
-// The one selection tool.
-CSelectionTool& SelectionTool();

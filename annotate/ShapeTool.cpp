@@ -2,6 +2,7 @@
 
 #include "annotate/DrawText.h"
 #include "annotate/SelectionTool.h"
+#include "annotate/ToolContext.h"
 
 #include <QGuiApplication>
 
@@ -24,7 +25,7 @@ int rectKindOf(int shape)
 
 QFont g_lfText;
 
-CShapeTool::CShapeTool(int shape) : CAnnotationTool(shape) {}
+CShapeTool::CShapeTool(CToolContext& context, int shape) : CAnnotationTool(context, shape) {}
 
 void CShapeTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
@@ -40,13 +41,13 @@ void CShapeTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& obje
     m_pDrawing = shape;
     Repaint();
     // Handle 1 is (left, top): the drag moves it while the pressed point stays as the other corner.
-    CSelectionTool::StartSizing(1, input.point);
+    m_context.SelectionTool().StartSizing(1, input.point);
 }
 
 void CShapeTool::OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
-    CSelectionTool& selector = SelectionTool();
-    if (input.point == s_ptDown) {
+    CSelectionTool& selector = m_context.SelectionTool();
+    if (input.point == m_context.m_ptDown) {
         // No drag: nothing is drawn and the click selects what lies under it.
         if (CDrawObj* drawn = CheckedDrawing(objects)) DeleteFromLists(&selection, objects, drawn);
         selector.OnLButtonDown(selection, objects, input);
@@ -60,12 +61,18 @@ void CShapeTool::OnLButtonUp(CAnnotationList& selection, CAnnotationList& object
 void CShapeTool::OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
     ShowCursor(Qt::CrossCursor);
-    SelectionTool().OnMouseMove(selection, objects, input);
+    m_context.SelectionTool().OnMouseMove(selection, objects, input);
 }
 
-CTextTool::CTextTool() : CShapeTool(textShape)
+CTextTool::CTextTool(CToolContext& context) : CShapeTool(context, textShape)
 {
-    g_lfText = QGuiApplication::font();
+    // The font is shared by every view: only the first text tool, made once the application
+    // exists, starts it at the default GUI font.
+    static const bool started = [] {
+        g_lfText = QGuiApplication::font();
+        return true;
+    }();
+    (void)started;
 }
 
 void CTextTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
@@ -93,7 +100,7 @@ void CTextTool::OnLButtonDown(CAnnotationList& selection, CAnnotationList& objec
 
 void CTextTool::OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input)
 {
-    SelectionTool().OnLButtonDblClk(selection, objects, input);
+    m_context.SelectionTool().OnLButtonDblClk(selection, objects, input);
 }
 
 void CTextTool::OnLButtonUp(CAnnotationList&, CAnnotationList&, const MouseInput&)

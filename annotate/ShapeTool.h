@@ -7,7 +7,7 @@
 class CShapeTool : public CAnnotationTool {
 public:
     // Shape 1 line, 2 rectangle, 3 rounded rectangle, 4 ellipse, 8 arrow line.
-    explicit CShapeTool(int shape);
+    CShapeTool(CToolContext& context, int shape);
 
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
     void OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
@@ -16,7 +16,7 @@ public:
 
 class CTextTool : public CShapeTool {
 public:
-    CTextTool();
+    explicit CTextTool(CToolContext& context);
 
     void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
     void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;

@@ -4,6 +4,7 @@
 // the layout, navigation, image and cine commands. The mouse handling builds on the state kept here.
 
 #include "annotate/AnnotationTool.h"
+#include "annotate/ToolContext.h"
 #include "app/ReportPage.h"
 #include "app/ViewPage.h"
 #include "image/display/ImageCell.h"
@@ -158,6 +159,9 @@ public:
     // Ends whatever an annotation tool is half-way through, on the cell the tools worked on: the
     // view calls it before a mode, shape, cell or layout change, a close or a delete.
     void CancelAnnotationTools();
+    // This view's annotation tools and their shape, points and capture.
+    CToolContext &AnnotationTools() { return m_tools; }
+    const CToolContext &AnnotationTools() const { return m_tools; }
     // The right button's context menu at a screen point, unless a right drag has just set the window.
     void OnContextMenu(const QPoint &globalPos);
     void Repaint() override { update(); }
@@ -282,6 +286,8 @@ private:
     // The cell the annotation tools last worked on; only compared with the grid's cells, never
     // followed unless the grid still lists it.
     const CImageCell *m_pToolCell = nullptr;
+    // Tools of this view alone: another view draws with its own.
+    CToolContext m_tools;
     ReportTextsEditor m_editReportTexts;
     std::function<void()> m_runSystemSettings;
     std::function<void()> m_editWindowPresets;

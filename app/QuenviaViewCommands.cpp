@@ -186,7 +186,7 @@ void CQuenviaView::stepImage(int nIndex)
 
 void CQuenviaView::OnSingleImageToggle()
 {
-    if (CAnnotationTool::s_nShape == CAnnotationTool::polygonShape)
+    if (m_tools.m_nShape == CAnnotationTool::polygonShape)
         return;
     CancelAnnotationTools();
     CImageSet &set = imageSet();

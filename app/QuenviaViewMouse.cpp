@@ -4,7 +4,6 @@
 #include "app/QuenviaView.h"
 
 #include "annotate/DrawObj.h"
-#include "annotate/SelectionTool.h"
 #include "annotate/ui/TextInputDlg.h"
 #include "image/display/ImageCell.h"
 #include "image/display/ImageSet.h"
@@ -63,14 +62,14 @@ void CQuenviaView::attachAnnotationTools()
     setMouseTracking(true);
     // Right clicks come as button events, so the menu can wait for the release as the window drag needs.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    CAnnotationTool::SetHost(this);
+    m_tools.SetHost(this);
     CDrawObj::SetRepaintHandler([this] { update(); });
 }
 
 void CQuenviaView::detachAnnotationTools()
 {
     CancelAnnotationTools();
-    CAnnotationTool::SetHost(nullptr);
+    m_tools.SetHost(nullptr);
     CDrawObj::SetRepaintHandler(nullptr);
 }
 
@@ -81,7 +80,7 @@ void CQuenviaView::registerMouseCommands()
     onUpdate(Cmd::ModeSelect, [this, imageAndStill](CmdUI &ui) {
         ui.Enable(imageAndStill());
         ui.SetCheck(m_nMouseMode == ModeSelect ||
-                    (m_nMouseMode == ModeAnnotate && CAnnotationTool::s_nShape == CAnnotationTool::selectShape));
+                    (m_nMouseMode == ModeAnnotate && m_tools.m_nShape == CAnnotationTool::selectShape));
     });
     modeCommand(Cmd::ModePan, ModePan, imageAndStill);
     modeCommand(Cmd::ModeWindowLevel, ModeWindow,
@@ -89,7 +88,7 @@ void CQuenviaView::registerMouseCommands()
     modeCommand(Cmd::ModeMagnifier, ModeMagnifier, imageAndStill);
     modeCommand(Cmd::ModeCtValue, ModeCtValue, imageAndStill);
     // Zoom is always enabled and never checked.
-    onCommand(Cmd::ModeZoom, [this] { setModeAndShape(ModeZoom, CAnnotationTool::s_nShape); });
+    onCommand(Cmd::ModeZoom, [this] { setModeAndShape(ModeZoom, m_tools.m_nShape); });
     onUpdate(Cmd::ModeZoom, [](CmdUI &) {});
 
     const std::pair<int, int> shapes[] = {{Cmd::DrawLine, CAnnotationTool::lineShape},
@@ -124,7 +123,7 @@ void CQuenviaView::registerMouseCommands()
 
 void CQuenviaView::modeCommand(int id, int mode, const std::function<bool()> &enabled)
 {
-    onCommand(id, [this, mode] { setModeAndShape(mode, CAnnotationTool::s_nShape); });
+    onCommand(id, [this, mode] { setModeAndShape(mode, m_tools.m_nShape); });
     onUpdate(id, [this, mode, enabled](CmdUI &ui) {
         ui.Enable(enabled());
         ui.SetCheck(m_nMouseMode == mode);
@@ -136,7 +135,7 @@ void CQuenviaView::shapeCommand(int id, int shape)
     onCommand(id, [this, shape] { setModeAndShape(ModeAnnotate, shape); });
     onUpdate(id, [this, shape](CmdUI &ui) {
         ui.Enable(hasImage() && notPlaying() && imageSet().GetGrid().GetShowAnnotations());
-        ui.SetCheck(m_nMouseMode == ModeAnnotate && CAnnotationTool::s_nShape == shape);
+        ui.SetCheck(m_nMouseMode == ModeAnnotate && m_tools.m_nShape == shape);
     });
 }
 
@@ -144,7 +143,7 @@ void CQuenviaView::setModeAndShape(int mode, int shape)
 {
     CancelAnnotationTools();
     m_nMouseMode = mode;
-    CAnnotationTool::s_nShape = shape;
+    m_tools.m_nShape = shape;
 }
 
 CImageCell *CQuenviaView::currentCell() const
@@ -159,9 +158,9 @@ void CQuenviaView::CancelAnnotationTools()
     CImageGrid &grid = imageSet().GetGrid();
     CImageCell *cell = m_pToolCell ? grid.GetAt(grid.IndexOf(m_pToolCell)) : nullptr;
     if (cell)
-        CAnnotationTool::CancelAll(&cell->GetSelection(), &cell->GetObjects());
+        m_tools.CancelAll(&cell->GetSelection(), &cell->GetObjects());
     else
-        CAnnotationTool::CancelAll(nullptr, nullptr);
+        m_tools.CancelAll(nullptr, nullptr);
     m_pToolCell = nullptr;
     update();
 }
@@ -178,7 +177,7 @@ bool CQuenviaView::AskText(QString &text, QFont &font)
 
 void CQuenviaView::handToTool(ToolHandler handler, const QMouseEvent &event, const CFloatPoint *traced, int tracedCount)
 {
-    CAnnotationTool *tool = CAnnotationTool::GetTool(CAnnotationTool::s_nShape);
+    CAnnotationTool *tool = m_tools.GetTool(m_tools.m_nShape);
     CImageCell *cell = currentCell();
     if (!tool || !cell)
         return;
@@ -193,15 +192,15 @@ void CQuenviaView::handToTool(ToolHandler handler, const QMouseEvent &event, con
     float centerY = 0.0f;
     float zoom = 1.0f;
     imageSet().GetMapping(&width, &height, &centerX, &centerY, &zoom);
-    CAnnotationTool::SetCellMapping(zoom, width, height, centerX, centerY, imageSet().GetRowSpacing(),
-                                    imageSet().GetColumnSpacing());
+    m_tools.SetCellMapping(zoom, width, height, centerX, centerY, imageSet().GetRowSpacing(),
+                           imageSet().GetColumnSpacing());
     (tool->*handler)(cell->GetSelection(), cell->GetObjects(),
                      MouseInput{mouseFlags(event), pointOf(event), traced, tracedCount});
 }
 
 void CQuenviaView::traceAndHandToTool(const QMouseEvent &event)
 {
-    CAnnotationTool *tool = CAnnotationTool::GetTool(CAnnotationTool::traceShape);
+    CAnnotationTool *tool = m_tools.GetTool(CAnnotationTool::traceShape);
     if (!tool || !currentCell())
         return;
     int width = 0;
@@ -214,8 +213,8 @@ void CQuenviaView::traceAndHandToTool(const QMouseEvent &event)
     if (capacity <= 0)
         return;
     // The outline starts at the pressed bitmap pixel, worked out with this cell's mapping.
-    CAnnotationTool::SetCellMapping(zoom, width, height, centerX, centerY, imageSet().GetRowSpacing(),
-                                    imageSet().GetColumnSpacing());
+    m_tools.SetCellMapping(zoom, width, height, centerX, centerY, imageSet().GetRowSpacing(),
+                           imageSet().GetColumnSpacing());
     CPoint pixel = pointOf(event);
     tool->ScreenToImage(pixel);
     std::vector<CFloatPoint> outline(std::size_t(std::min<qint64>(capacity, INT_MAX)));
@@ -295,7 +294,7 @@ void CQuenviaView::OnLButtonDown(const QMouseEvent &event)
     const CPoint point = pointOf(event);
     m_magnifier.point = point;
     if (toolsInMouseMode()) {
-        if (CAnnotationTool::s_nShape == CAnnotationTool::traceShape)
+        if (m_tools.m_nShape == CAnnotationTool::traceShape)
             traceAndHandToTool(event);
         else
             handToTool(&CAnnotationTool::OnLButtonDown, event);
@@ -356,7 +355,7 @@ void CQuenviaView::OnMouseMove(const QMouseEvent &event)
     if (event.buttons() & Qt::RightButton) {
         setCursor(kWindowCursor);
         if (m_nMouseMode != ModeWindow)
-            setModeAndShape(ModeWindow, CAnnotationTool::s_nShape);
+            setModeAndShape(ModeWindow, m_tools.m_nShape);
         if (!adjustWindow(point))
             return;
     }
@@ -367,7 +366,7 @@ void CQuenviaView::OnMouseMove(const QMouseEvent &event)
 
 void CQuenviaView::OnLButtonDblClk(const QMouseEvent &event)
 {
-    if (CAnnotationTool::s_nShape != CAnnotationTool::polygonShape) {
+    if (m_tools.m_nShape != CAnnotationTool::polygonShape) {
         CancelAnnotationTools();
         OnSingleImageToggle();
     }
@@ -446,7 +445,7 @@ bool CQuenviaView::event(QEvent *event)
 {
     // Escape ends a shape being drawn before it can reach the frame's full-screen key.
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        CAnnotationTool::IsCaptured()) {
+        m_tools.IsCaptured()) {
         event->accept();
         return true;
     }
@@ -475,7 +474,7 @@ void CQuenviaView::focusOutEvent(QFocusEvent *event)
 void CQuenviaView::paintAnnotationNet(QPainter &painter) const
 {
     CRect net;
-    if (!CSelectionTool::GetNetRect(net))
+    if (!m_tools.GetNetRect(net))
         return;
     // A focus rectangle: dots that show on dark and light pixels alike.
     const QRect rect(net.left, net.top, net.Width() - 1, net.Height() - 1);

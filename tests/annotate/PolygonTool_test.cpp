@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        CAnnotationTool::s_nShape = CAnnotationTool::polygonShape;
+        context.m_nShape = CAnnotationTool::polygonShape;
     }
     // Click at each point, moving the mouse there first as a user does.
     void ClickAll(std::initializer_list<CPoint> points)
@@ -65,8 +65,8 @@ TEST_F(PolygonToolTest, ClicksAndADoubleClickMakeAMeasuredPolygon)
     EXPECT_NEAR(area, 0.25f * 60.0f * 50.0f, 0.25f * 120.0f);
     EXPECT_FLOAT_EQ(polygon->m_fArea, area);
     EXPECT_FLOAT_EQ(g_fLastMeasurement, area);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
     EXPECT_TRUE(polygon->m_bSpacingKnown);
 }
 
@@ -76,7 +76,7 @@ TEST_F(PolygonToolTest, RubberBandPointFollowsTheMouseBetweenClicks)
     ASSERT_EQ(cell.objects.size(), 1u);
     CDrawPoly* polygon = polygonAt(cell, 0);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {101, 100}}));
-    EXPECT_TRUE(CAnnotationTool::IsCaptured());
+    EXPECT_TRUE(context.IsCaptured());
     Move(130, 120);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {130, 120}}));
     EXPECT_EQ(host.cursor, Qt::CrossCursor);
@@ -93,8 +93,8 @@ TEST_F(PolygonToolTest, DraggingDrawsFreehandWithoutRepeats)
     CDrawPoly* polygon = polygonAt(cell, 0);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {101, 100}, {102, 101}, {104, 103}}));
     EXPECT_TRUE(host.freehandCursor);
-    EXPECT_TRUE(CAnnotationTool::IsCaptured());
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::polygonShape);
+    EXPECT_TRUE(context.IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::polygonShape);
 }
 
 struct CloseCase {
@@ -122,8 +122,8 @@ TEST_P(PolygonClose, ClickOnTheFirstPointEndsTheDrawing)
         EXPECT_EQ(polygonAt(cell, 0)->m_points.size(), c.pointsLeft);
         EXPECT_FLOAT_EQ(polygonAt(cell, 0)->m_fArea, 0.0f);
     }
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PolygonClose,
@@ -136,7 +136,7 @@ TEST_F(PolygonToolTest, DoubleClickWithoutAPolygonDoesNothing)
 {
     DoubleClick(50, 50);
     EXPECT_TRUE(cell.objects.empty());
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::polygonShape);
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::polygonShape);
 }
 
 TEST_F(PolygonToolTest, NoSpacingGivesNoArea)
@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        CAnnotationTool::s_nShape = CAnnotationTool::angleShape;
+        context.m_nShape = CAnnotationTool::angleShape;
     }
     CDrawAngle* Angle() { return dynamic_cast<CDrawAngle*>(cell.Object(0)); }
 };
@@ -177,8 +177,8 @@ TEST_F(AngleToolTest, ThreeClicksMakeAFinalAngle)
     EXPECT_EQ(Angle()->m_points, pts({{200, 100}, {100, 100}, {150, 50}}));
     EXPECT_NEAR(Angle()->m_fAngle, 45.0f, 0.01f);
     EXPECT_EQ(Angle()->m_position, CFloatRect(100, 50, 200, 100));
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
 }
 
 TEST_F(AngleToolTest, ClickOnTheFirstPointRemovesTheAngle)
@@ -190,7 +190,7 @@ TEST_F(AngleToolTest, ClickOnTheFirstPointRemovesTheAngle)
     Click(200, 100);
     EXPECT_TRUE(cell.objects.empty());
     EXPECT_TRUE(cell.selection.empty());
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
 }
 
 TEST_F(AngleToolTest, UnequalSpacingGivesTheAngleOnThePatient)
@@ -210,7 +210,7 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        CAnnotationTool::s_nShape = CAnnotationTool::traceShape;
+        context.m_nShape = CAnnotationTool::traceShape;
     }
     void TraceDown(int x, int y, const std::vector<CFloatPoint>& outline)
     {
@@ -248,8 +248,8 @@ TEST_F(TraceToolTest, TracedOutlineBecomesAMeasuredRegion)
     EXPECT_NEAR(area, 0.25f * 40.0f * 40.0f, 0.25f * 100.0f);
     EXPECT_FLOAT_EQ(region->m_fArea, area);
     EXPECT_FLOAT_EQ(g_fLastMeasurement, area);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
 }
 
 struct ShortTraceCase {
@@ -267,7 +267,7 @@ TEST_P(TraceShort, TooShortAnOutlineLeavesNothing)
     Up(10, 10);
     EXPECT_TRUE(cell.objects.empty());
     EXPECT_TRUE(cell.selection.empty());
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(context.IsCaptured());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TraceShort, ::testing::Values(ShortTraceCase{"None", 0}, ShortTraceCase{"One", 1},

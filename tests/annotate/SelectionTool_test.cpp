@@ -45,11 +45,11 @@ TEST_P(SelectionClick, SelectsAndChoosesMode)
     const ClickCase& c = GetParam();
     Select(c.before);
     Down(c.click.x, c.click.y, c.flags);
-    EXPECT_EQ(CSelectionTool::s_nMode, c.mode);
+    EXPECT_EQ(context.SelectionTool().m_nMode, c.mode);
     Up(c.click.x, c.click.y, c.flags);
     EXPECT_EQ(cell.SelectedIndexes(), c.after);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +72,7 @@ TEST_F(SelectionToolTest, HandleOfSoleSelectionStartsSizing)
 {
     Select({0});
     Down(60, 60);
-    EXPECT_EQ(CSelectionTool::s_nDragHandle, 5);
+    EXPECT_EQ(context.SelectionTool().m_nDragHandle, 5);
     Drag(70, 80);
     Up(70, 80);
     EXPECT_EQ(cell.Object(0)->m_position, CFloatRect(10, 10, 70, 80));
@@ -107,7 +107,7 @@ TEST_P(SelectionNet, SelectsObjectsLyingWhollyInside)
     DragFromTo(c.from.x, c.from.y, c.to.x, c.to.y, c.flags);
     EXPECT_EQ(cell.SelectedIndexes(), c.after);
     CRect net;
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
+    EXPECT_FALSE(context.GetNetRect(net));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,21 +125,21 @@ TEST_F(SelectionToolTest, NetIsShownWhileDragged)
     Down(70, 5);
     Drag(5, 30);
     CRect net;
-    ASSERT_TRUE(CSelectionTool::GetNetRect(net));
+    ASSERT_TRUE(context.GetNetRect(net));
     EXPECT_EQ(net, CRect(5, 5, 70, 30));
     const int repaintsBefore = host.repaints;
     Up(5, 30);
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
+    EXPECT_FALSE(context.GetNetRect(net));
     EXPECT_GT(host.repaints, repaintsBefore);
 }
 
 TEST_F(ToolTest, NetOverEmptyCellDoesNothing)
 {
     Down(10, 10);
-    EXPECT_EQ(CSelectionTool::s_nMode, CSelectionTool::none);
+    EXPECT_EQ(context.SelectionTool().m_nMode, CSelectionTool::none);
     Drag(100, 100);
     CRect net;
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
+    EXPECT_FALSE(context.GetNetRect(net));
     Up(100, 100);
     EXPECT_TRUE(cell.selection.empty());
 }
@@ -197,7 +197,7 @@ TEST_F(ToolTest, SizedPolygonGetsItsAreaFromImagePixels)
         polygon->AddPoint(p);
     cell.selection.push_back(polygon);
     Down(50, 50);
-    ASSERT_EQ(CSelectionTool::s_nDragHandle, 3);
+    ASSERT_EQ(context.SelectionTool().m_nDragHandle, 3);
     Drag(90, 50);
     Up(90, 50);
     std::vector<CPoint> points;
@@ -269,25 +269,84 @@ TEST_F(ToolTest, EditPropertiesOpensTheSoleObjectsEditor)
     auto* a = cell.Add(newRect(10, 10, 20, 20));
     auto* b = cell.Add(newRect(30, 30, 40, 40));
     cell.selection = {a, b};
-    CAnnotationTool::GetTool(CAnnotationTool::selectShape)->OnEditProperties(cell.selection);
+    context.GetTool(CAnnotationTool::selectShape)->OnEditProperties(cell.selection);
     EXPECT_EQ(edited, 0);
     cell.selection = {a};
-    CAnnotationTool::GetTool(CAnnotationTool::selectShape)->OnEditProperties(cell.selection);
+    context.GetTool(CAnnotationTool::selectShape)->OnEditProperties(cell.selection);
     EXPECT_EQ(edited, 1);
     CDrawObj::SetPropertyEditor(nullptr);
 }
 
 TEST(AnnotationToolRegistry, FindsTheToolOfEveryShape)
 {
-    const auto& tools = CAnnotationTool::Tools();
+    CToolContext context;
+    const auto& tools = context.Tools();
     const std::vector<int> order{0, 1, 2, 3, 4, 8, 5, 6, 7, 9};
     ASSERT_EQ(tools.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(tools[i]->Shape(), order[i]);
-        EXPECT_EQ(CAnnotationTool::GetTool(order[i]), tools[i]);
+        EXPECT_EQ(context.GetTool(order[i]), tools[i]);
     }
-    EXPECT_EQ(CAnnotationTool::GetTool(10), nullptr);
-    EXPECT_EQ(CAnnotationTool::GetTool(-1), nullptr);
+    EXPECT_EQ(context.GetTool(10), nullptr);
+    EXPECT_EQ(context.GetTool(-1), nullptr);
+}
+
+// Two views with tools of their own: a shape, the mouse points, a capture and a polygon half
+// drawn in one leave the other as it was.
+TEST(ToolContexts, ShareNoState)
+{
+    CToolContext first;
+    CToolContext second;
+    RecordingHost firstHost;
+    RecordingHost secondHost;
+    first.SetHost(&firstHost);
+    second.SetHost(&secondHost);
+    for (CToolContext *context : {&first, &second})
+        context->SetCellMapping(1.0f, 512, 512, 256.0f, 256.0f, 0.0f, 0.0f);
+    CellLists firstCell;
+    CellLists secondCell;
+    const auto at = [](int x, int y, unsigned flags) { return MouseInput{flags, CPoint(x, y), nullptr, 0}; };
+
+    first.m_nShape = CAnnotationTool::polygonShape;
+    CAnnotationTool &polygon = *first.GetTool(first.m_nShape);
+    polygon.OnLButtonDown(firstCell.selection, firstCell.objects, at(100, 100, MK_LBUTTON));
+    polygon.OnLButtonUp(firstCell.selection, firstCell.objects, at(100, 100, 0));
+    polygon.OnLButtonDown(firstCell.selection, firstCell.objects, at(150, 100, MK_LBUTTON));
+
+    EXPECT_TRUE(first.IsCaptured());
+    EXPECT_EQ(first.m_ptDown, CPoint(150, 100));
+    EXPECT_EQ(second.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(second.IsCaptured());
+    EXPECT_EQ(second.m_ptDown, CPoint());
+    EXPECT_EQ(second.m_ptLast, CPoint());
+    EXPECT_EQ(second.SelectionTool().m_nMode, CSelectionTool::none);
+    EXPECT_EQ(secondHost.repaints, 0);
+
+    // The other view draws a rectangle and cancels its own tools; the polygon is still half drawn.
+    second.m_nShape = CAnnotationTool::rectangleShape;
+    CAnnotationTool &rectangle = *second.GetTool(second.m_nShape);
+    rectangle.OnLButtonDown(secondCell.selection, secondCell.objects, at(10, 10, MK_LBUTTON));
+    rectangle.OnMouseMove(secondCell.selection, secondCell.objects, at(40, 30, MK_LBUTTON));
+    rectangle.OnLButtonUp(secondCell.selection, secondCell.objects, at(40, 30, 0));
+    second.CancelAll(&secondCell.selection, &secondCell.objects);
+    ASSERT_EQ(secondCell.objects.size(), 1u);
+    EXPECT_EQ(first.m_nShape, CAnnotationTool::polygonShape);
+    EXPECT_TRUE(first.IsCaptured());
+    EXPECT_EQ(first.m_ptDown, CPoint(150, 100));
+    ASSERT_EQ(firstCell.objects.size(), 1u);
+    EXPECT_EQ(first.SelectionTool().m_nMode, CSelectionTool::size);
+
+    // The polygon finishes in its own view with the points it was given there.
+    polygon.OnLButtonDblClk(firstCell.selection, firstCell.objects, at(150, 100, MK_LBUTTON));
+    EXPECT_FALSE(first.IsCaptured());
+    EXPECT_EQ(first.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_EQ(second.m_nShape, CAnnotationTool::rectangleShape);
+    const auto *drawn = dynamic_cast<CDrawPoly *>(firstCell.Object(0));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->m_points.size(), 3u);
+    EXPECT_EQ(drawn->m_points.front(), CFloatPoint(100.0f, 100.0f));
+    first.SetHost(nullptr);
+    second.SetHost(nullptr);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_P(ShapeDrawing, DragDrawsAMeasuredShapeAndKeepsTheTool)
 {
     const ShapeCase& c = GetParam();
     SetSpacing(0.5f, 0.5f);
-    CAnnotationTool::s_nShape = c.shape;
+    context.m_nShape = c.shape;
     DragFromTo(100, 100, 140, 130);
 
     ASSERT_EQ(cell.objects.size(), 1u);
@@ -38,8 +38,8 @@ TEST_P(ShapeDrawing, DragDrawsAMeasuredShapeAndKeepsTheTool)
     EXPECT_EQ(rect->m_position, CFloatRect(140, 130, 100, 100));
     EXPECT_NEAR(measurementOf(*rect), c.measurement, 0.01f);
     EXPECT_EQ(cell.SelectedIndexes(), std::vector<int>{0});
-    EXPECT_EQ(CAnnotationTool::s_nShape, c.shape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, c.shape);
+    EXPECT_FALSE(context.IsCaptured());
     // The new object carries the image's spacing, so its label is in millimetres.
     EXPECT_TRUE(rect->m_bSpacingKnown);
     EXPECT_FLOAT_EQ(rect->m_fSpacingX, 0.5f);
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolTest, ArrowLineGetsABlackFillThatStaysOff)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::arrowShape;
+    context.m_nShape = CAnnotationTool::arrowShape;
     DragFromTo(10, 10, 50, 50);
     auto* arrow = static_cast<CDrawRect*>(cell.Object(0));
     EXPECT_EQ(arrow->m_logbrush.lbColor, RGB(0, 0, 0));
@@ -67,7 +67,7 @@ TEST_F(ToolTest, ArrowLineGetsABlackFillThatStaysOff)
 
 TEST_F(ToolTest, ShapeWithoutSpacingMeasuresNothing)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::rectangleShape;
+    context.m_nShape = CAnnotationTool::rectangleShape;
     DragFromTo(100, 100, 140, 130);
     auto* rect = static_cast<CDrawRect*>(cell.Object(0));
     EXPECT_FLOAT_EQ(rect->m_fArea, 0.0f);
@@ -76,7 +76,7 @@ TEST_F(ToolTest, ShapeWithoutSpacingMeasuresNothing)
 
 TEST_F(ToolTest, SecondDragDrawsASecondShape)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::ellipseShape;
+    context.m_nShape = CAnnotationTool::ellipseShape;
     DragFromTo(10, 10, 50, 50);
     DragFromTo(100, 100, 150, 120);
     ASSERT_EQ(cell.objects.size(), 2u);
@@ -86,7 +86,7 @@ TEST_F(ToolTest, SecondDragDrawsASecondShape)
 
 TEST_F(ToolTest, ShapeFollowsTheMouseWhileDragged)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::rectangleShape;
+    context.m_nShape = CAnnotationTool::rectangleShape;
     Down(100, 100);
     Drag(120, 90);
     ASSERT_EQ(cell.objects.size(), 1u);
@@ -109,12 +109,12 @@ TEST_P(ShapeClick, ClickWithoutDragSelects)
 {
     const ShapeClickCase& c = GetParam();
     cell.Add(newRect(10, 10, 60, 60));
-    CAnnotationTool::s_nShape = c.shape;
+    context.m_nShape = c.shape;
     Click(c.click.x, c.click.y);
     EXPECT_EQ(cell.objects.size(), 1u);
     EXPECT_EQ(cell.SelectedIndexes(), c.selected);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(context.IsCaptured());
     // The area the removed shape covered, grown by 6 pixels, taken while it still existed.
     ASSERT_FALSE(host.repaintRects.empty());
     EXPECT_EQ(host.repaintRects.front(), CRect(c.click.x - 6, c.click.y - 6, c.click.x + 6, c.click.y + 6));
@@ -137,7 +137,7 @@ protected:
         chosen.setFamily(QStringLiteral("Chosen"));
         chosen.setPixelSize(24);
         g_lfText = before;
-        CAnnotationTool::s_nShape = CAnnotationTool::textShape;
+        context.m_nShape = CAnnotationTool::textShape;
     }
     QFont before;
     QFont chosen;
@@ -161,8 +161,8 @@ TEST_F(TextToolTest, OkPlacesTheTypedTextAndKeepsTheTool)
     // The box grew to hold two lines of the chosen font.
     EXPECT_GT(text->m_position.Height(), 2.0f * float(text->GetLineHeight()) - 1.0f);
     EXPECT_EQ(cell.SelectedIndexes(), std::vector<int>{0});
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::textShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::textShape);
+    EXPECT_FALSE(context.IsCaptured());
 }
 
 TEST_F(TextToolTest, CancelLeavesNothing)
@@ -171,7 +171,7 @@ TEST_F(TextToolTest, CancelLeavesNothing)
     Click(100, 50);
     EXPECT_TRUE(cell.objects.empty());
     EXPECT_EQ(g_lfText, before);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::textShape);
+    EXPECT_EQ(context.m_nShape, CAnnotationTool::textShape);
 }
 
 TEST_F(TextToolTest, DoubleClickEditsTheSelectedText)

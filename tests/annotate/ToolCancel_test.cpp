@@ -30,20 +30,20 @@ TEST_P(ToolCancel, CancelLeavesNoHalfMadeObject)
 {
     const InterruptCase& c = GetParam();
     auto* kept = cell.Add(newRect(300, 300, 340, 340));
-    CAnnotationTool::s_nShape = c.shape;
+    context.m_nShape = c.shape;
     c.start(*this);
 
-    CAnnotationTool::CancelAll(&cell.selection, &cell.objects);
+    context.CancelAll(&cell.selection, &cell.objects);
 
     ASSERT_EQ(cell.objects.size(), 1u);
     EXPECT_EQ(cell.Object(0), kept);
     EXPECT_EQ(kept->m_position, CFloatRect(300, 300, 340, 340));
     EXPECT_TRUE(cell.selection.empty());
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(context.IsCaptured());
     CRect net;
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
-    EXPECT_EQ(CSelectionTool::s_nMode, CSelectionTool::none);
-    EXPECT_EQ(CAnnotationTool::s_nShape, c.shape);
+    EXPECT_FALSE(context.GetNetRect(net));
+    EXPECT_EQ(context.SelectionTool().m_nMode, CSelectionTool::none);
+    EXPECT_EQ(context.m_nShape, c.shape);
 
     // The next press starts a new drawing instead of going on with the dropped one.
     if (c.shape == CAnnotationTool::polygonShape || c.shape == CAnnotationTool::angleShape) {
@@ -82,17 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolTest, CancelRepaintsWhereTheDroppedObjectWas)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::rectangleShape;
+    context.m_nShape = CAnnotationTool::rectangleShape;
     Down(100, 100);
     Drag(150, 140);
-    CAnnotationTool::CancelAll(&cell.selection, &cell.objects);
+    context.CancelAll(&cell.selection, &cell.objects);
     ASSERT_EQ(host.repaintRects.size(), 1u);
     EXPECT_EQ(host.repaintRects[0], CRect(94, 94, 156, 146));
 }
 
 TEST_F(ToolTest, ClosedCellIsNeverTouchedAgain)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::polygonShape;
+    context.m_nShape = CAnnotationTool::polygonShape;
     auto closing = std::make_unique<CellLists>();
     const MouseInput click = At(100, 100, MK_LBUTTON);
     Tool().OnLButtonDown(closing->selection, closing->objects, click);
@@ -101,7 +101,7 @@ TEST_F(ToolTest, ClosedCellIsNeverTouchedAgain)
 
     // The view cancels with no lists when the cell is already gone, and the cell deletes its objects.
     closing.reset();
-    CAnnotationTool::CancelAll(nullptr, nullptr);
+    context.CancelAll(nullptr, nullptr);
 
     Move(120, 120);
     Click(200, 200);
@@ -112,7 +112,7 @@ TEST_F(ToolTest, ClosedCellIsNeverTouchedAgain)
 TEST_F(ToolTest, DrawingOnAnotherCellStartsAfreshThere)
 {
     // Without a cancel, a polygon left in cell A is never continued on cell B's lists.
-    CAnnotationTool::s_nShape = CAnnotationTool::angleShape;
+    context.m_nShape = CAnnotationTool::angleShape;
     CellLists other;
     const MouseInput click = At(100, 100, MK_LBUTTON);
     Tool().OnLButtonDown(other.selection, other.objects, click);
@@ -123,17 +123,17 @@ TEST_F(ToolTest, DrawingOnAnotherCellStartsAfreshThere)
     ASSERT_EQ(other.objects.size(), 1u);
     EXPECT_EQ(dynamic_cast<CDrawPoly*>(cell.Object(0))->m_points.size(), 2u);
     EXPECT_EQ(dynamic_cast<CDrawPoly*>(other.Object(0))->m_points, (std::vector<CFloatPoint>{{100, 100}, {101, 100}}));
-    CAnnotationTool::CancelAll(&cell.selection, &cell.objects);
+    context.CancelAll(&cell.selection, &cell.objects);
 }
 
 TEST_F(ToolTest, DeletedDrawingIsForgotten)
 {
     // The delete command removes the selection, which holds the polygon being drawn.
-    CAnnotationTool::s_nShape = CAnnotationTool::polygonShape;
+    context.m_nShape = CAnnotationTool::polygonShape;
     Click(100, 100);
     cell.Clear();
     Move(130, 130);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(context.IsCaptured());
     DoubleClick(130, 130);
     EXPECT_TRUE(cell.objects.empty());
     Click(40, 40);

@@ -5,6 +5,8 @@
 #include "annotate/AnnotationTool.h"
 #include "annotate/DrawObj.h"
 #include "annotate/DrawRect.h"
+#include "annotate/SelectionTool.h"
+#include "annotate/ToolContext.h"
 
 #include <gtest/gtest.h>
 
@@ -104,29 +106,27 @@ inline CDrawRect* newRect(float l, float t, float r, float b, int kind = CDrawRe
     return rect;
 }
 
-// Each test starts with no tool busy, the selection shape, and a view in which a window pixel is
-// an image pixel (zoom 1, a 512 x 512 bitmap centred at (256, 256)).
+// Each test has tools of its own (so none is busy and the shape is the selection) and a view in
+// which a window pixel is an image pixel (zoom 1, a 512 x 512 bitmap centred at (256, 256)).
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CAnnotationTool::SetHost(&host);
-        CAnnotationTool::CancelAll(nullptr, nullptr);
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+        context.SetHost(&host);
         SetSpacing(0.0f, 0.0f);
         g_fLastMeasurement = 0.0f;
     }
     void TearDown() override
     {
-        CAnnotationTool::CancelAll(&cell.selection, &cell.objects);
-        CAnnotationTool::SetHost(nullptr);
+        context.CancelAll(&cell.selection, &cell.objects);
+        context.SetHost(nullptr);
     }
 
-    static void SetSpacing(float rowSpacing, float columnSpacing)
+    void SetSpacing(float rowSpacing, float columnSpacing)
     {
-        CAnnotationTool::SetCellMapping(1.0f, 512, 512, 256.0f, 256.0f, rowSpacing, columnSpacing);
+        context.SetCellMapping(1.0f, 512, 512, 256.0f, 256.0f, rowSpacing, columnSpacing);
     }
-    static CAnnotationTool& Tool() { return *CAnnotationTool::GetTool(CAnnotationTool::s_nShape); }
+    CAnnotationTool& Tool() { return *context.GetTool(context.m_nShape); }
     static MouseInput At(int x, int y, unsigned flags = 0) { return MouseInput{flags, CPoint(x, y), nullptr, 0}; }
 
     void Down(int x, int y, unsigned flags = 0) { Tool().OnLButtonDown(cell.selection, cell.objects, At(x, y, flags | MK_LBUTTON)); }
@@ -151,4 +151,5 @@ protected:
 
     RecordingHost host;
     CellLists cell;
+    CToolContext context;
 };

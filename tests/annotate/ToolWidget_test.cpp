@@ -5,6 +5,7 @@
 #include "annotate/DrawPoly.h"
 #include "annotate/DrawText.h"
 #include "annotate/SelectionTool.h"
+#include "annotate/ToolContext.h"
 #include "annotate/ui/TextInputDlg.h"
 #include "image/display/ImageCell.h"
 #include "image/formats/ImageFile.h"
@@ -36,17 +37,18 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         m_file.Open(QFile::encodeName(path).constData());
         m_cell.Attach(m_file.GetImage(), m_file.GetInfo(), -1);
-        CAnnotationTool::SetHost(this);
+        m_tools.SetHost(this);
         CDrawObj::SetRepaintHandler([this] { update(); });
     }
     ~CellCanvas() override
     {
-        CAnnotationTool::CancelAll(&m_cell.GetSelection(), &m_cell.GetObjects());
-        CAnnotationTool::SetHost(nullptr);
+        m_tools.CancelAll(&m_cell.GetSelection(), &m_cell.GetObjects());
+        m_tools.SetHost(nullptr);
         CDrawObj::SetRepaintHandler(nullptr);
     }
 
     CImageCell& Cell() { return m_cell; }
+    CToolContext& Tools() { return m_tools; }
 
     void Repaint() override { update(); }
     void RepaintRect(const CRect& rect) override { update(QRect(rect.left, rect.top, rect.Width(), rect.Height())); }
@@ -61,7 +63,7 @@ protected:
         const CRect all(0, 0, width(), height());
         m_cell.Draw(painter, &all, false, false);
         CRect net;
-        if (CSelectionTool::GetNetRect(net)) {
+        if (m_tools.GetNetRect(net)) {
             painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
             painter.drawRect(net.left, net.top, net.Width() - 1, net.Height() - 1);
         }
@@ -74,8 +76,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
-        CAnnotationTool::CancelAll(&m_cell.GetSelection(), &m_cell.GetObjects());
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+        m_tools.CancelAll(&m_cell.GetSelection(), &m_cell.GetObjects());
+        m_tools.m_nShape = CAnnotationTool::selectShape;
         update();
     }
 
@@ -94,10 +96,10 @@ private:
 
     void HandOff(Handler handler, QMouseEvent* event)
     {
-        CAnnotationTool* tool = CAnnotationTool::GetTool(CAnnotationTool::s_nShape);
+        CAnnotationTool* tool = m_tools.GetTool(m_tools.m_nShape);
         const CDib* dib = m_cell.GetDib();
         if (!tool || !dib) return;
-        CAnnotationTool::SetCellMapping(m_cell.GetZoom(), dib->GetWidth(), dib->GetHeight(), m_cell.GetCenterX(),
+        m_tools.SetCellMapping(m_cell.GetZoom(), dib->GetWidth(), dib->GetHeight(), m_cell.GetCenterX(),
                                         m_cell.GetCenterY(), m_cell.GetRowSpacing(), m_cell.GetColumnSpacing());
         const QPoint at = event->position().toPoint();
         (tool->*handler)(m_cell.GetSelection(), m_cell.GetObjects(), MouseInput{FlagsOf(event), CPoint(at.x(), at.y())});
@@ -105,14 +107,13 @@ private:
 
     CImageFile m_file;
     CImageCell m_cell;
+    CToolContext m_tools;
 };
 
 class ToolWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CAnnotationTool::CancelAll(nullptr, nullptr);
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
         canvas = std::make_unique<CellCanvas>(pydicomFile(QStringLiteral("CT_small.dcm")));
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
@@ -176,7 +177,7 @@ protected:
 
 TEST_F(ToolWidget, RectangleDrawnWithTheMouseIsMeasuredInMillimetres)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::rectangleShape;
+    canvas->Tools().m_nShape = CAnnotationTool::rectangleShape;
     DragWithMouse(30, 30, 50, 45);
 
     ASSERT_EQ(Objects().size(), 1u);
@@ -185,7 +186,7 @@ TEST_F(ToolWidget, RectangleDrawnWithTheMouseIsMeasuredInMillimetres)
     EXPECT_EQ(rect->m_position, CFloatRect(50, 45, 30, 30));
     EXPECT_TRUE(rect->m_bSpacingKnown);
     EXPECT_NEAR(rect->m_fArea, 20.0f * 15.0f * spacing * canvas->Cell().GetColumnSpacing(), 0.01f);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::rectangleShape);
+    EXPECT_EQ(canvas->Tools().m_nShape, CAnnotationTool::rectangleShape);
     // Its bottom edge is painted in the selection colour between the handle boxes (the label sits
     // over the top edge).
     EXPECT_TRUE(RedNear(35, 45));
@@ -193,23 +194,23 @@ TEST_F(ToolWidget, RectangleDrawnWithTheMouseIsMeasuredInMillimetres)
 
 TEST_F(ToolWidget, NetDraggedWithTheMouseSelectsWhatLiesInside)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::ellipseShape;
+    canvas->Tools().m_nShape = CAnnotationTool::ellipseShape;
     DragWithMouse(10, 10, 30, 25);
-    CAnnotationTool::s_nShape = CAnnotationTool::lineShape;
+    canvas->Tools().m_nShape = CAnnotationTool::lineShape;
     DragWithMouse(75, 75, 100, 110);
     ASSERT_EQ(Objects().size(), 2u);
 
-    CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+    canvas->Tools().m_nShape = CAnnotationTool::selectShape;
     Press(5, 5);
     MoveTo(20, 20);
     MoveTo(50, 50);
     CRect net;
-    ASSERT_TRUE(CSelectionTool::GetNetRect(net));
+    ASSERT_TRUE(canvas->Tools().GetNetRect(net));
     EXPECT_EQ(net, CRect(9, 9, 99, 99));
     Release(50, 50);
     ASSERT_EQ(Selection().size(), 1u);
     EXPECT_EQ(AsDrawObj(Selection().front()), Object(0));
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
+    EXPECT_FALSE(canvas->Tools().GetNetRect(net));
 
     // Shift-click adds the line; a plain drag on it then moves both.
     ClickAt(88, 93);
@@ -223,7 +224,7 @@ TEST_F(ToolWidget, NetDraggedWithTheMouseSelectsWhatLiesInside)
 
 TEST_F(ToolWidget, PolygonClickedAndDoubleClickedWithTheMouse)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::polygonShape;
+    canvas->Tools().m_nShape = CAnnotationTool::polygonShape;
     for (const QPoint& p : {QPoint(20, 20), QPoint(60, 20), QPoint(60, 50)}) {
         MoveTo(p.x(), p.y());
         ClickAt(p.x(), p.y());
@@ -239,13 +240,13 @@ TEST_F(ToolWidget, PolygonClickedAndDoubleClickedWithTheMouse)
     const float pixelArea = spacing * canvas->Cell().GetColumnSpacing();
     EXPECT_NEAR(polygon->m_fArea, 1200.0f * pixelArea, 100.0f * pixelArea);
     EXPECT_FLOAT_EQ(g_fLastMeasurement, polygon->m_fArea);
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(canvas->Tools().m_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(canvas->Tools().IsCaptured());
 }
 
 TEST_F(ToolWidget, EscapeDropsAHalfDrawnAngle)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::angleShape;
+    canvas->Tools().m_nShape = CAnnotationTool::angleShape;
     ClickAt(50, 50);
     MoveTo(75, 50);
     ClickAt(75, 50);
@@ -254,8 +255,8 @@ TEST_F(ToolWidget, EscapeDropsAHalfDrawnAngle)
     QTest::keyClick(canvas.get(), Qt::Key_Escape);
     EXPECT_TRUE(Objects().empty());
     EXPECT_TRUE(Selection().empty());
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::selectShape);
+    EXPECT_FALSE(canvas->Tools().IsCaptured());
+    EXPECT_EQ(canvas->Tools().m_nShape, CAnnotationTool::selectShape);
 }
 
 // Answers the text dialog once it is up: types `text` and presses OK or Cancel. Waits for the
@@ -281,7 +282,7 @@ void answerTextDialog(const QString& text, bool ok, QString* shownText = nullptr
 
 TEST_F(ToolWidget, TextTypedInTheDialogAndEditedByDoubleClick)
 {
-    CAnnotationTool::s_nShape = CAnnotationTool::textShape;
+    canvas->Tools().m_nShape = CAnnotationTool::textShape;
     answerTextDialog(QStringLiteral("left lung"), true);
     ClickAt(30, 30);
     ASSERT_EQ(Objects().size(), 1u);
@@ -289,13 +290,13 @@ TEST_F(ToolWidget, TextTypedInTheDialogAndEditedByDoubleClick)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, QStringLiteral("left lung"));
     EXPECT_EQ(text->m_position.TopLeft(), CFloatPoint(30, 30));
-    EXPECT_EQ(CAnnotationTool::s_nShape, CAnnotationTool::textShape);
+    EXPECT_EQ(canvas->Tools().m_nShape, CAnnotationTool::textShape);
 
     answerTextDialog(QStringLiteral("ignored"), false);
     ClickAt(100, 100);
     EXPECT_EQ(Objects().size(), 1u);
 
-    CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+    canvas->Tools().m_nShape = CAnnotationTool::selectShape;
     MoveTo(35, 32);
     ClickAt(35, 32);
     QString shown;

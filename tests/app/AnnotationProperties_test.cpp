@@ -53,7 +53,6 @@ protected:
 
     void TearDown() override
     {
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
         m_app->ExitInstance();
         m_app.reset();
         QDir::setCurrent(m_previousFolder);
@@ -100,7 +99,7 @@ protected:
             shown = true;
             answer(sheet);
         });
-        CAnnotationTool::GetTool(CAnnotationTool::selectShape)->OnEditProperties(current().GetObjects());
+        view()->AnnotationTools().GetTool(CAnnotationTool::selectShape)->OnEditProperties(current().GetObjects());
         EXPECT_TRUE(shown);
     }
 

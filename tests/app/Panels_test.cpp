@@ -50,13 +50,11 @@ protected:
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
     }
     void TearDown() override
     {
         stop();
         QDir::setCurrent(m_previousFolder);
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
     }
 
     void start(const QStringList& files)
@@ -161,7 +159,7 @@ const ClickCase kClickCases[] = {
     {"Magnifier", "图像处理", 1046, 32854, [](auto& v, auto&) { return inMode(v, CQuenviaView::ModeMagnifier); }},
     {"Line", "测量标注", 1095, 32866,
      [](auto& v, auto&) {
-         return inMode(v, CQuenviaView::ModeAnnotate) && CAnnotationTool::s_nShape == CAnnotationTool::lineShape;
+         return inMode(v, CQuenviaView::ModeAnnotate) && v.AnnotationTools().m_nShape == CAnnotationTool::lineShape;
      }},
     {"FourPerPage", "显示格式", 1045, 32859, [](auto&, auto& s) { return s.GetRows() == 2 && s.GetColumns() == 2; }},
     {"NinePerPage", "显示格式", 1046, 32860, [](auto&, auto& s) { return s.GetRows() == 3 && s.GetColumns() == 3; }},

@@ -154,9 +154,9 @@ TEST_F(ViewCommandTest, SingleImageToggleWaitsWhileAPolygonIsTheShape)
     int rows = 2;
     int columns = 2;
     set().SetLayout(rows, columns);
-    CAnnotationTool::s_nShape = CAnnotationTool::polygonShape;
+    view.AnnotationTools().m_nShape = CAnnotationTool::polygonShape;
     view.OnSingleImageToggle();
-    CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+    view.AnnotationTools().m_nShape = CAnnotationTool::selectShape;
     EXPECT_EQ(set().GetRows(), 2);
 }
 

@@ -41,13 +41,10 @@ class ViewMouseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CAnnotationTool::CancelAll(nullptr, nullptr);
-        CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
         view.resize(300, 300);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    void TearDown() override { CAnnotationTool::s_nShape = CAnnotationTool::selectShape; }
 
     void open(std::initializer_list<const char *> names)
     {
@@ -375,17 +372,17 @@ TEST_F(ViewMouseTest, ModeCommandsSetModeAndShapeAndCheckThemselves)
     open({"CT_small.dcm"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
-        const int shapeBefore = CAnnotationTool::s_nShape;
+        const int shapeBefore = view.AnnotationTools().m_nShape;
         command(c.id);
         EXPECT_EQ(view.mouseMode(), c.mode);
-        EXPECT_EQ(CAnnotationTool::s_nShape, c.shape < 0 ? shapeBefore : c.shape);
+        EXPECT_EQ(view.AnnotationTools().m_nShape, c.shape < 0 ? shapeBefore : c.shape);
         EXPECT_TRUE(state(c.id).enabled().value_or(true));
         // Zoom is never checked.
         EXPECT_EQ(state(c.id).checked().value_or(false), c.id != Cmd::ModeZoom);
     }
     // Annotate mode with the selection shape checks Select.
     command(Cmd::DrawLine);
-    CAnnotationTool::s_nShape = CAnnotationTool::selectShape;
+    view.AnnotationTools().m_nShape = CAnnotationTool::selectShape;
     EXPECT_TRUE(state(Cmd::ModeSelect).checked().value_or(false));
     EXPECT_FALSE(state(Cmd::DrawLine).checked().value_or(true));
 }
@@ -439,7 +436,7 @@ TEST_F(ViewMouseTest, ShapesDrawnWithTheMouseLandInTheCurrentCellAndDeleteRemove
     press(at(10, 10));
     moveTo(at(70, 65));
     CRect net;
-    ASSERT_TRUE(CSelectionTool::GetNetRect(net));
+    ASSERT_TRUE(view.AnnotationTools().GetNetRect(net));
     const QImage shown = view.grab().toImage();
     const QImage page = view.pagePicture();
     int netPixels = 0;
@@ -447,7 +444,7 @@ TEST_F(ViewMouseTest, ShapesDrawnWithTheMouseLandInTheCurrentCellAndDeleteRemove
         netPixels += shown.pixel(x, net.top) != page.pixel(x, net.top);
     EXPECT_GT(netPixels, net.Width() / 3);
     release(at(70, 65));
-    EXPECT_FALSE(CSelectionTool::GetNetRect(net));
+    EXPECT_FALSE(view.AnnotationTools().GetNetRect(net));
     ASSERT_EQ(current().GetSelection().size(), 1u);
     EXPECT_EQ(AsDrawObj(current().GetSelection().front()), rect);
 
@@ -475,7 +472,7 @@ TEST_F(ViewMouseTest, PolygonDrawnWithClicksEndsWithADoubleClick)
     auto *polygon = dynamic_cast<CDrawPoly *>(AsDrawObj(current().GetObjects().front()));
     ASSERT_NE(polygon, nullptr);
     EXPECT_GE(polygon->m_points.size(), 3u);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(view.AnnotationTools().IsCaptured());
     EXPECT_EQ(set().GetRows(), 1);
 }
 
@@ -508,12 +505,12 @@ TEST_F(ViewMouseTest, HalfDrawnPolygonIsDroppedByEscapeLayoutCellChangeAndClose)
         moveTo(at(60, 20));
         click(at(60, 20));
         ASSERT_EQ(first->GetObjects().size(), 1u);
-        ASSERT_TRUE(CAnnotationTool::IsCaptured());
+        ASSERT_TRUE(view.AnnotationTools().IsCaptured());
 
         c.interrupt();
         EXPECT_EQ(first->GetObjects().size(), 0u);
         EXPECT_EQ(first->GetSelection().size(), 0u);
-        EXPECT_FALSE(CAnnotationTool::IsCaptured());
+        EXPECT_FALSE(view.AnnotationTools().IsCaptured());
     }
 }
 
@@ -532,9 +529,9 @@ TEST_F(ViewMouseTest, EscapeEndsAShapeBeingDrawnBeforeTheFrameTakesItForFullScre
     click(at(20, 20));
     moveTo(at(60, 20));
     click(at(60, 20));
-    ASSERT_TRUE(CAnnotationTool::IsCaptured());
+    ASSERT_TRUE(view.AnnotationTools().IsCaptured());
     QTest::keyClick(&view, Qt::Key_Escape);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(view.AnnotationTools().IsCaptured());
     EXPECT_EQ(current().GetObjects().size(), 0u);
     EXPECT_FALSE(frame.isFullScreenMode());
 
@@ -552,16 +549,16 @@ TEST_F(ViewMouseTest, ClosingTheCellDrawnOnEndsTheDrawingWithoutTouchingIt)
     command(Cmd::DrawAngle);
     click(at(20, 20));
     moveTo(at(40, 30));
-    ASSERT_TRUE(CAnnotationTool::IsCaptured());
+    ASSERT_TRUE(view.AnnotationTools().IsCaptured());
     doc.OnFileClose();
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(view.AnnotationTools().IsCaptured());
     compose();
     moveTo(at(50, 50));
     click(at(50, 50));
     view.OnCloseStudy();
     moveTo(QPoint(10, 10));
     EXPECT_EQ(set().GetCount(), 0);
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(view.AnnotationTools().IsCaptured());
 }
 
 TEST_F(ViewMouseTest, TextToolAsksForItsTextInTheDialog)
@@ -590,9 +587,9 @@ TEST_F(ViewMouseTest, HalfDrawnAngleInSelectModeIsDroppedByARightClick)
     view.setMouseMode(CQuenviaView::ModeSelect);
     click(at(20, 20));
     moveTo(at(40, 30));
-    ASSERT_TRUE(CAnnotationTool::IsCaptured());
+    ASSERT_TRUE(view.AnnotationTools().IsCaptured());
     QTest::mouseClick(&view, Qt::RightButton, {}, at(5, 5));
-    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_FALSE(view.AnnotationTools().IsCaptured());
     EXPECT_EQ(current().GetObjects().size(), 0u);
 }
 
@@ -647,7 +644,7 @@ TEST_F(ViewMouseTest, PressWithTheTraceShapeOutlinesTheRegionUnderThePointer)
     open({"CT_small.dcm"});
     compose();
     command(Cmd::ModeSelect);
-    CAnnotationTool::s_nShape = CAnnotationTool::traceShape;
+    view.AnnotationTools().m_nShape = CAnnotationTool::traceShape;
     // Pixel (60, 60) lies in a region of the slice with a closed outline around it.
     std::vector<CFloatPoint> outline(128 * 128 / 3);
     ASSERT_GT(set().TraceRegion(60, 60, outline.data(), int(outline.size())), 2);
