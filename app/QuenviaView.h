@@ -228,6 +228,8 @@ private:
 
     // QuenviaViewOutput.cpp
     void registerOutputCommands();
+    // True, telling the user, when `path` is a link: writing there would go onto the file it names.
+    bool refuseLinkAt(const QString &path);
 
     void registerPaintingCommands();
     void registerLayoutCommands();

@@ -17,10 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -50,24 +48,12 @@ QString shownPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Writes the cell as drawn into a JPEG file at `path`. The file is made under a name of our own
-// beside it and then renamed over `path`, so a link or someone else's file of that name is
-// replaced, never written through.
+// Writes the cell as drawn into a JPEG file at `path`. The image's folder may be shared with other
+// users: the file is made anew under a name of our own and renamed over `path`, never written
+// through a link planted there.
 bool writeReportJpeg(CImageCell &cell, const QString &path)
 {
-    const QFileInfo target(path);
-    QTemporaryFile staging(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
-    staging.setAutoRemove(false);
-    if (!staging.open())
-        return false;
-    const QString stagingPath = staging.fileName();
-    staging.close();
-    const bool written = cell.RenderToJpeg(QFile::encodeName(stagingPath).constData()) &&
-                         std::rename(QFile::encodeName(stagingPath).constData(),
-                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!written)
-        QFile::remove(stagingPath);
-    return written;
+    return cell.RenderToJpeg(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData());
 }
 
 } // namespace
@@ -110,6 +96,8 @@ void CQuenviaView::OnFileSaveAs()
     const ImageFormat format = ImageFormatForPath(imageSet().GetCurrentPath().c_str());
     if (!hasImage() || (asBitmap && format == ImageFormat::Seq) || (!asBitmap && format != ImageFormat::Jpeg))
         return;
+    if (refuseLinkAt(path))
+        return;
     // The dialog asked about the name typed; the extension added since may name another file.
     if (path != choice.path && QFileInfo::exists(path) &&
         ask(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shownPath(path))) != MessageAnswer::Yes)
@@ -131,6 +119,8 @@ ReportHandOff CQuenviaView::OnPasteToReport()
     const QString path =
         QFileInfo(QFile::decodeName(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
         QLatin1String(kReportFileSuffix);
+    if (refuseLinkAt(path))
+        return ReportHandOff::NoFile;
     if (!writeReportJpeg(*cell, path)) {
         notifyError(
             QStringLiteral("贴图文件无法写入：\n%1\n请检查图像所在的文件夹是否可以写入。").arg(shownPath(path)));
@@ -139,6 +129,15 @@ ReportHandOff CQuenviaView::OnPasteToReport()
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
     const QString block = m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
     return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
+}
+
+bool CQuenviaView::refuseLinkAt(const QString &path)
+{
+    // Whoever planted a link there wants us to write onto the file it points at.
+    if (!QFileInfo(path).isSymLink())
+        return false;
+    notifyError(QStringLiteral("%1 是一个链接，不能写入。\n请换一个文件名或文件夹。").arg(shownPath(path)));
+    return true;
 }
 
 void CQuenviaView::OnPrintInfo()

@@ -40,13 +40,16 @@ bool MemoryByteSource::Skip(std::uint64_t n)
 
 OpenFile::OpenFile(const char* path)
 {
-    m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
+    m_fd = path ? ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
+    if (m_fd < 0) {
+        m_failure = std::string("cannot open the file: ") + std::strerror(path ? errno : ENOENT);
         return;
+    }
     struct stat info {};
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
+        m_failure = "not a regular file";
         return;
     }
     m_size = std::uint64_t(info.st_size);

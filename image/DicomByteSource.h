@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -33,10 +34,11 @@ private:
     std::size_t m_pos;
 };
 
-// A regular file opened once for every source that reads it.
+// A regular file opened once for every source that reads it. The open never blocks: a FIFO,
+// device or folder under the name is refused at once.
 class OpenFile {
 public:
-    // A file that cannot be opened, or is not a regular file, is not open.
+    // A file that cannot be opened, or is not a regular file, is not open; Failure() says why.
     explicit OpenFile(const char* path);
     ~OpenFile();
     OpenFile(const OpenFile&) = delete;
@@ -44,10 +46,12 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
     std::uint64_t Size() const { return m_size; }
+    const std::string& Failure() const { return m_failure; }
 
 private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    std::string m_failure;
 };
 
 class FileByteSource : public ByteSource {

@@ -1,6 +1,7 @@
 #include "image/DicomImage.h"
 
 #include "image/BmpFile.h"
+#include "image/DicomFileRead.h"
 #include "image/DicomInputGuard.h"
 #include "image/JpegFile.h"
 
@@ -117,22 +118,14 @@ bool CDicomImage::Load(const char* pszPath)
     if (pszPath == nullptr || *pszPath == '\0')
         return Fail("no file name given");
 
-    // The toolkit's parser recurses per nested sequence: refuse files it would overflow the stack on.
-    std::string guardReason;
-    if (!CheckDicomNesting(pszPath, &guardReason))
-        return Fail(guardReason);
-
     std::unique_ptr<DcmFileFormat> fileFormat(new (std::nothrow) DcmFileFormat);
     if (!fileFormat)
         return Fail("out of memory");
-    OFCondition status;
-    try {
-        status = fileFormat->loadFile(pszPath, EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
-    } catch (const std::bad_alloc&) {
-        return Fail("out of memory reading " + std::string(pszPath));
-    }
-    if (status.bad())
-        return Fail(std::string("cannot read DICOM file ") + pszPath + ": " + status.text());
+    // The toolkit's parser recurses per nested sequence: the file is refused when it would overflow
+    // the stack, and the toolkit parses the very bytes that were checked.
+    std::string guardReason;
+    if (!ReadCheckedDicomFile(pszPath, *fileFormat, EGL_noChange, DCM_MaxReadLength, &guardReason))
+        return Fail(guardReason);
 
     DcmDataset* dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();

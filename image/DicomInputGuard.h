@@ -9,6 +9,7 @@
 #include <string>
 
 class DcmDataset;
+class OpenFile;
 
 // The most sequences one inside another that a file may hold (later toolkit releases stop there too).
 constexpr int kMaxDicomSequenceDepth = 64;
@@ -26,6 +27,8 @@ constexpr std::uint64_t kMaxInflatedDicomBytes = 256ull << 20;
 // sequences deeper than kMaxDicomSequenceDepth, holds more than kMaxDicomElements elements or
 // inflates past kMaxInflatedDicomBytes. On false, reason (may be nullptr) says why.
 bool CheckDicomNesting(const char* path, std::string* reason);
+// The same for a file already open, read through its descriptor.
+bool CheckDicomNesting(const OpenFile& file, std::string* reason);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);
 

@@ -227,6 +227,30 @@ TEST_F(ViewOutputTest, SaveAsAsksBeforeReplacingTheFileTheAddedExtensionNames)
     EXPECT_EQ(firstBytes(existing, 2), QByteArray("BM"));
 }
 
+TEST_F(ViewOutputTest, SaveAsRefusesALinkPlantedAtTheName)
+{
+    open(pydicomFile(QStringLiteral("CT_small.dcm")));
+    const QString victim = path(QStringLiteral("victim"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("untouched");
+    file.close();
+    const QString dangling = path(QStringLiteral("created-by-link"));
+    const QString links[] = {victim, dangling};
+    for (const QString &target : links) {
+        notes.messages.clear();
+        const QString name = path(QStringLiteral("link.bmp"));
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(target, name));
+        dialogs.answers = {{name}};
+        view.runCommand(Cmd::FileSaveAs);
+        ASSERT_EQ(notes.messages.size(), 1u);
+        EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("是一个链接")));
+    }
+    EXPECT_EQ(firstBytes(victim, 9), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+}
+
 TEST_F(ViewOutputTest, SaveAsThatCannotWriteSaysSo)
 {
     open(pydicomFile(QStringLiteral("CT_small.dcm")));
@@ -274,7 +298,7 @@ TEST_F(ViewOutputTest, PasteToReportWithoutAReportWindowStillWritesTheFile)
     EXPECT_TRUE(notes.messages.empty());
 }
 
-TEST_F(ViewOutputTest, PasteToReportReplacesALinkInsteadOfWritingThroughIt)
+TEST_F(ViewOutputTest, PasteToReportRefusesALinkInsteadOfWritingThroughIt)
 {
     const QString image = copyOf("CT_small.dcm");
     open(image);
@@ -286,11 +310,10 @@ TEST_F(ViewOutputTest, PasteToReportReplacesALinkInsteadOfWritingThroughIt)
     victim.close();
     ASSERT_TRUE(QFile::link(elsewhere, image + QStringLiteral(".ZARN")));
 
-    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoWindow);
+    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoFile);
     EXPECT_EQ(firstBytes(elsewhere, 9), QByteArray("untouched"));
-    const QFileInfo handOff(image + QStringLiteral(".ZARN"));
-    EXPECT_FALSE(handOff.isSymLink());
-    EXPECT_EQ(firstBytes(handOff.filePath(), 2), QByteArray("\xFF\xD8"));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("是一个链接"))) << notes.messages[0].text.toStdString();
     // Nothing of the work is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Brisvane.ini"), QStringLiteral("CT_small.dcm"),
