@@ -1,6 +1,7 @@
 #include "app/QuenviaDoc.h"
 
 #include "app/QuenviaView.h"
+#include "image/DicomByteSource.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
@@ -33,13 +34,14 @@ bool CQuenviaDoc::OnNewDocument()
 
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, file.errorString()));
+    // Opened without waiting: a FIFO or device under the name is refused, never waited on.
+    const QByteArray name = QFile::encodeName(path);
+    const OpenFile file(name.constData());
+    if (!file.IsOpen()) {
+        notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, QString::fromStdString(file.Failure())));
         return false;
     }
-    file.close();
-    if (!m_imageSet.AddFile(QFile::encodeName(path).constData()))
+    if (!m_imageSet.AddFile(name.constData()))
         return false;
     invalidateFrame();
     if (m_view) {

@@ -1,5 +1,6 @@
 #include "platform/ImageAnnouncement.h"
 
+#include "platform/Notifier.h"
 #include "platform/SharedBlock.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@ void CImageComingReceiver::receiveAnnouncement()
     const std::optional<QByteArray> text = readSharedBlockText(m_blockName);
     if (!text)
         return;
+    // The archive program waits for our answer: what opening the files has to say comes after it.
+    const DeferredNotices afterTheAnswer;
     for (const QString& path : parseAnnouncedPaths(*text))
         m_openPath(path);
 }

@@ -142,9 +142,15 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->findChild<QTimer*>(QStringLiteral("deadline"))->stop();
     const QByteArray messageName = socket->readLine(kLongestRequest + 1).trimmed();
+    // Handled once the socket's signal is over: the handler may run an event loop of its own in
+    // which the peer goes away and its socket is freed.
+    QMetaObject::invokeMethod(
+        this, [this, peer = QPointer<QLocalSocket>(socket), messageName] { handleRequest(peer, messageName); },
+        Qt::QueuedConnection);
+}
 
-    // The handler may run a nested event loop in which the peer goes away.
-    QPointer<QLocalSocket> peer(socket);
+void WindowMessageServer::handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName)
+{
     const auto handler = m_handlers.find(messageName);
     if (handler != m_handlers.end()) {
         const Handler handle = handler->second;
@@ -157,6 +163,7 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
 void WindowMessageServer::answer(QLocalSocket* socket)
 {
     socket->write(kAnswer);
+    socket->flush();
     // A peer that never reads the answer is dropped when the deadline passes.
     socket->findChild<QTimer*>(QStringLiteral("deadline"))->start(m_requestTimeoutMs);
     socket->disconnectFromServer();

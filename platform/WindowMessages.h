@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -58,6 +59,7 @@ public:
 private:
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
+    void handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName);
     void answer(QLocalSocket* socket);
 
     QLocalServer* m_server;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -252,6 +254,21 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
     EXPECT_TRUE(m_messages.messages[0].text.contains(missing)) << m_messages.messages[0].text.toStdString();
     EXPECT_TRUE(m_messages.messages[1].text.contains(notAnImage)) << m_messages.messages[1].text.toStdString();
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
+// A FIFO nobody writes to would hold a blocking open, and with it the start, forever.
+TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedAtOnce)
+{
+    const QString fifo = m_folder.filePath(QStringLiteral("pipe.dcm"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_folder.filePath(QStringLiteral("folder.dcm"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    start({fifo, folder, pydicomFile("CT_small.dcm")});
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_GE(m_messages.messages.size(), 2u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(fifo)) << m_messages.messages[0].text.toStdString();
+    EXPECT_TRUE(m_messages.messages.back().text.contains(folder)) << m_messages.messages.back().text.toStdString();
 }
 
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)

@@ -2,6 +2,7 @@
 // archive program's stand-in (tools/archive_sender) running as a real second process.
 
 #include "platform/ImageAnnouncement.h"
+#include "platform/Notifier.h"
 #include "platform/SharedBlock.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/UniqueName.h"
@@ -203,6 +204,48 @@ TEST_F(ImageAnnouncementTest, SilentPeerIsDropped)
 
     serveUntil([&] { return silent.state() == QProcess::NotRunning; });
     EXPECT_EQ(silent.exitCode(), 0) << "the receiver kept the silent peer";
+}
+
+// A box about an announced file is modal: it must come after the answer, or a sender that gives up
+// meanwhile leaves the window answering a socket that is gone. The box here waits for the sender
+// to end and notes how it ended.
+class WaitingBox : public Notifier {
+public:
+    explicit WaitingBox(QProcess& peer) : m_peer(peer), m_previous(&notifier()) { setNotifier(this); }
+    ~WaitingBox() override { setNotifier(m_previous); }
+    MessageAnswer show(const Message& message) override
+    {
+        texts.append(message.text);
+        finishServing(m_peer, kStuckPeerMs);
+        peerExitCodes.append(m_peer.exitCode());
+        return MessageAnswer::Ok;
+    }
+    QStringList texts;
+    QList<int> peerExitCodes;
+
+private:
+    QProcess& m_peer;
+    Notifier* m_previous;
+};
+
+TEST_F(ImageAnnouncementTest, TheSenderIsAnsweredBeforeAnyBoxAboutItsFiles)
+{
+    WindowMessageServer window;
+    const QString windowName = uniqueName(QStringLiteral("QuenviaBoxWindow"));
+    ASSERT_TRUE(window.listen(windowName));
+    CImageComingReceiver failing(window, [](const QString& path) { notifyError(QStringLiteral("cannot open ") + path); },
+                                 m_block);
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(senderProgram(), {QStringLiteral("--window"), windowName, QStringLiteral("--block"), m_block,
+                                 QStringLiteral("--timeout"), QStringLiteral("2000"),
+                                 QStringLiteral("/img/a.dcm|/img/b.dcm")});
+    ASSERT_TRUE(peer.waitForStarted());
+    WaitingBox box(peer);
+    serveUntil([&] { return box.texts.size() == 2; });
+
+    EXPECT_EQ(box.texts, (QStringList{QStringLiteral("cannot open /img/a.dcm"), QStringLiteral("cannot open /img/b.dcm")}));
+    EXPECT_EQ(box.peerExitCodes, (QList<int>{0, 0})) << "the sender waited for its answer behind a box";
 }
 
 TEST_F(ImageAnnouncementTest, SecondReceiverCannotTakeALiveWindowName)
