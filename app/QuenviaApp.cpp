@@ -29,6 +29,9 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kNoRuntimeFolder =
+    "找不到只属于本用户的运行文件夹（XDG_RUNTIME_DIR 或主目录下的 .quenvia-runtime）。\n"
+    "程序照常启动，但无法接收新到的图像，也无法确认是否已有程序在运行。";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -116,6 +119,11 @@ bool CQuenviaApp::FindPrevInstance()
     m_instance = std::make_unique<SingleInstance>(m_programName);
     if (m_instance->acquire())
         return false;
+    // Nobody else runs that we could know of: this one starts, on its own.
+    if (m_instance->lockUnavailable()) {
+        notifyWarning(QString::fromUtf8(kNoRuntimeFolder), QString::fromUtf8(kStartupCaption));
+        return false;
+    }
     if (!m_instance->bringRunningInstanceForward())
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;

@@ -1,12 +1,13 @@
 #include "platform/WindowMessages.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -39,9 +40,11 @@ bool isLiveServer(const QString& path)
 
 QString windowChannelPath(const QString& windowName)
 {
+    const QString folder = privateRuntimeFolder();
+    if (folder.isEmpty())
+        return QString();
     const QByteArray hash = QCryptographicHash::hash(windowName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/quenvia-window-")
-           + QString::fromLatin1(hash);
+    return folder + QStringLiteral("/quenvia-window-") + QString::fromLatin1(hash);
 }
 
 bool peerIsCurrentUser(qintptr socketDescriptor)
@@ -80,6 +83,8 @@ bool WindowMessageServer::listen(const QString& windowName)
 {
     close();
     const QString path = windowChannelPath(windowName);
+    if (path.isEmpty())
+        return false;
     // Listening with access options replaces whatever file has the name, so a live window's
     // socket must be recognised first; one left by a dead process goes.
     if (QFileInfo::exists(path)) {

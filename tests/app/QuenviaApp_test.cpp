@@ -242,6 +242,27 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
 }
 
+// Without a folder of its own for its lock, the program cannot tell whether another instance runs:
+// it says so and starts, instead of claiming one already runs.
+TEST_F(AppTest, WithoutAPrivateRuntimeFolderTheStartSaysSoAndGoesOn)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir fakeHome(QDir::tempPath() + QStringLiteral("/qh-XXXXXX"));
+    ASSERT_TRUE(QFile::link(m_folder.path(), fakeHome.filePath(QStringLiteral(".quenvia-runtime"))));
+    qputenv("HOME", QFile::encodeName(fakeHome.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    start();
+
+    qputenv("HOME", home);
+    if (!runtime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("运行文件夹")));
+    EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
 TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.dcm"));
