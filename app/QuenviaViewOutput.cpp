@@ -9,6 +9,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
+#include "platform/SharedBlock.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandIds.h"
@@ -128,7 +129,12 @@ ReportHandOff CQuenviaView::OnPasteToReport()
     }
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
     const QString block = m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
-    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
+    const ReportHandOff handOff = handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
+    // The report program looks for the block by its name alone: no other name can be handed to it.
+    if (handOff == ReportHandOff::NoBlock && sharedBlockTakenByAnotherUser(block))
+        notifyError(QStringLiteral("共享内存 %1 被其他用户占用，贴图无法交给报告程序。\n请让管理员删除 /dev/shm%2。")
+                        .arg(block, QString::fromUtf8(sharedBlockObjectName(block))));
+    return handOff;
 }
 
 bool CQuenviaView::refuseLinkAt(const QString &path)

@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
+#include "platform/SharedBlock.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -20,6 +21,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -318,6 +323,29 @@ TEST_F(ViewOutputTest, PasteToReportRefusesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Brisvane.ini"), QStringLiteral("CT_small.dcm"),
                            QStringLiteral("CT_small.dcm.ZARN"), QStringLiteral("someone else's file")}));
+}
+
+// The report program finds the block by its name alone, so one another user made first stops the
+// hand-off: the user is told which object is in the way.
+TEST_F(ViewOutputTest, PasteToReportIntoABlockTakenByAnotherUserSaysSo)
+{
+    const QString image = copyOf("CT_small.dcm");
+    open(image);
+    setReportWindow(QString());
+    const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    const bool chowned = fchown(fd, 65534, 65534) == 0;
+    close(fd);
+    if (!chowned) {
+        shm_unlink(sharedBlockObjectName(blockName).constData());
+        GTEST_SKIP() << "giving the block to another user needs root";
+    }
+
+    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoBlock);
+    shm_unlink(sharedBlockObjectName(blockName).constData());
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("其他用户")));
+    EXPECT_TRUE(notes.messages[0].text.contains(QString::fromUtf8(sharedBlockObjectName(blockName))));
 }
 
 TEST_F(ViewOutputTest, PasteToReportThatCannotWriteTheFileSaysSoAndSendsNothing)

@@ -153,6 +153,22 @@ TEST_F(ImageAnnouncementTest, IgnoresABlockOwnedByAnotherUser)
     EXPECT_TRUE(m_opened.isEmpty()) << m_opened.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(ImageAnnouncementTest, ABlockTakenByAnotherUserIsReportedAfterTheAnswer)
+{
+    const int fd = shm_open(sharedBlockObjectName(m_block).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+    close(fd);
+    m_receiver.onFailure([](const QString& reason) { notifyError(reason); });
+    RecordingNotifier boxes;
+
+    EXPECT_EQ(runSender({QStringLiteral("--message-only")}), 0);
+    serveUntil([&] { return !boxes.messages.empty(); });
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(m_block)) << boxes.messages[0].text.toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("其他用户"))) << boxes.messages[0].text.toStdString();
+}
+
 TEST_F(ImageAnnouncementTest, IgnoresAnObjectThatIsNotARegularBlock)
 {
     ASSERT_EQ(mkfifo(("/dev/shm" + sharedBlockObjectName(m_block)).constData(), 0600), 0);
