@@ -4,6 +4,7 @@
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
 #include "image/DicomCodecs.h"
+#include "image/MemoryBudget.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
@@ -90,6 +91,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     if (!ProfileSettings(g_strIniPath).allowsSecondInstance() && FindPrevInstance())
         return false;
     LoadSysColors(g_strIniPath);
+    SetImageMemoryBudget(std::uint64_t(ProfileSettings(g_strIniPath).intValue(Setting::ImageMemoryMegabytes)) << 20);
     // Before any file is opened, the command line's included, so compressed files open from the start.
     RegisterDicomCodecs();
     m_recentFiles.ReadList();
@@ -177,9 +179,12 @@ void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
         if (isSwitch(argument))
             continue;
         // The document reports a file it cannot read; one that reads but holds no image it can
-        // show is reported here, since the user named it.
+        // show is reported here, since the user named it, with the engine's reason where it gave one.
         if (!OpenDocumentFile(argument) && QFileInfo(argument).isReadable())
-            notifyError(QStringLiteral("Failed to open document.\n%1").arg(QFileInfo(argument).absoluteFilePath()));
+            notifyError(QStringLiteral("Failed to open document.\n%1\n%2")
+                            .arg(QFileInfo(argument).absoluteFilePath(),
+                                 QString::fromStdString(m_doc->GetImageSet().GetLastError()))
+                            .trimmed());
     }
 }
 

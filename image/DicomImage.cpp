@@ -5,6 +5,9 @@
 #include "image/DicomInputGuard.h"
 #include "image/JpegFile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -85,6 +88,7 @@ void CDicomImage::Reset()
     // The rendering object refers into the dataset: it goes first.
     m_pDicomImage.reset();
     m_pFileFormat.reset();
+    m_memory.Release();
     m_strFileName.clear();
     m_bHasWindow = false;
     m_bWindowDefaulted = false;
@@ -133,6 +137,9 @@ bool CDicomImage::Load(const char* pszPath)
         return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) + " cannot be decoded");
     // Frames the decoders would loop on, or pixel data that cannot hold what the attributes claim.
     if (!CheckDicomPixelData(*dataset, &guardReason))
+        return Fail(guardReason);
+    // Checked before the pixel data is read: the file's copy and the toolkit's decoded copy.
+    if (!m_memory.Reserve(2 * std::min(DecodedPixelBytes(*dataset), UINT64_MAX / 2), &guardReason))
         return Fail(guardReason);
 
     SupplyMissingWindow(*fileFormat);

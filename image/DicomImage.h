@@ -3,6 +3,7 @@
 // base of the bitmap, JPEG and SEQ image classes; the rest of the system sees only these virtual
 // operations.
 
+#include "image/MemoryBudget.h"
 #include "platform/WinTypes.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -108,6 +109,7 @@ protected:
     double m_dWindowCenter = 0.0;
     double m_dWindowWidth = 0.0;
     std::string m_strLastError;
+    ImageMemoryReservation m_memory;
 
 private:
     void SupplyMissingWindow(DcmFileFormat& fileFormat);

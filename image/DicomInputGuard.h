@@ -36,6 +36,10 @@ bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string*
 // file of a few bytes that claims more would take the machine's memory.
 constexpr std::uint64_t kMaxDecodedPixelBytes = 2ull << 30;
 
+// The bytes the image's frames take decoded, as its attributes claim (0 when one of them is
+// missing or zero).
+std::uint64_t DecodedPixelBytes(DcmDataset& dataset);
+
 // True unless the top-level pixel data cannot hold the image its attributes claim: native pixel
 // data shorter than Rows x Columns x samples x Bits Allocated x Number of Frames, encapsulated pixel
 // data with fewer fragments than frames, or an image whose decoded frames exceed

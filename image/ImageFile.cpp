@@ -71,8 +71,15 @@ bool CImageFile::Open(const char* path)
     const bool dicom = format == ImageFormat::Dicom;
     std::unique_ptr<CDicomImage> image = NewImage(format);
     auto info = std::make_unique<CDicomInfo>();
-    if (!image->Load(path) || (dicom && !LoadInfo(*info, *image, path)))
+    m_strLastError.clear();
+    if (!image->Load(path)) {
+        m_strLastError = image->GetLastError();
         return false;
+    }
+    if (dicom && !LoadInfo(*info, *image, path)) {
+        m_strLastError = "cannot read the header";
+        return false;
+    }
     info->SetIsDicom(dicom);
     Close();
     m_strPath = path;

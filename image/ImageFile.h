@@ -8,6 +8,7 @@
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
+#include <string>
 
 enum class ImageFormat { Dicom, Seq, Bmp, Jpeg };
 
@@ -30,11 +31,14 @@ public:
     bool Close();
 
     const OFString& GetPath() const { return m_strPath; }
+    // Why the last Open failed; empty when the image gave no reason.
+    const std::string& GetLastError() const { return m_strLastError; }
     CDicomImage* GetImage() const { return m_pImage.get(); }
     CDicomInfo* GetInfo() const { return m_pInfo.get(); }
 
 private:
     OFString m_strPath;
+    std::string m_strLastError;
     std::unique_ptr<CDicomInfo> m_pInfo;
     std::unique_ptr<CDicomImage> m_pImage;
 };

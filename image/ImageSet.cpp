@@ -18,7 +18,11 @@ CImageSet::~CImageSet()
 bool CImageSet::AddFile(const char* pszPath)
 {
     auto file = std::make_unique<CImageFile>();
-    if (pszPath == nullptr || !file->Open(pszPath)) return false;
+    m_strLastError.clear();
+    if (pszPath == nullptr || !file->Open(pszPath)) {
+        m_strLastError = file->GetLastError();
+        return false;
+    }
     auto cell = std::make_unique<CImageCell>();
     if (!cell->Attach(file->GetImage(), file->GetInfo(), -1)) return false;
     cell->SetFitMode(CImageCell::FitToCell);

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/ofstd/ofstring.h>
 
@@ -41,6 +43,8 @@ public:
     // Opens the file and shows it in a new cell after the last one; afterwards the first cell is
     // current. False, with the set as it was, when the file cannot be opened or rendered.
     bool AddFile(const char* pszPath);
+    // Why the last AddFile failed; empty when the image gave no reason.
+    const std::string& GetLastError() const { return m_strLastError; }
     // Closes cell nIndex (-1: the current cell). False when there is no such cell.
     bool CloseImage(int nIndex);
     // Takes a cell of this set out of the grid and deletes it, and its file once no cell refers to
@@ -139,5 +143,6 @@ private:
     void DestroyCell(CImageCell* pCell);
 
     std::vector<std::unique_ptr<CImageFile>> m_files;
+    std::string m_strLastError;
     CImageGrid m_grid;
 };

@@ -9,6 +9,7 @@
 #include "app/QuenviaView.h"
 #include "image/DicomImage.h"
 #include "image/ImageCell.h"
+#include "image/MemoryBudget.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
@@ -17,6 +18,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "tests/support/DicomBytes.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 #include "tests/support/UniqueName.h"
@@ -290,6 +292,22 @@ TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedAtOnce)
     ASSERT_GE(m_messages.messages.size(), 2u);
     EXPECT_TRUE(m_messages.messages[0].text.contains(fifo)) << m_messages.messages[0].text.toStdString();
     EXPECT_TRUE(m_messages.messages.back().text.contains(folder)) << m_messages.messages.back().text.toStdString();
+}
+
+// The budget set in the settings file holds against a file that claims more pixels than it: the
+// file is refused with the reason instead of being read whole.
+TEST_F(AppTest, AnImageBeyondTheMemoryBudgetIsRefusedWithTheReason)
+{
+    writeSettings("[Environment]\nImageMemoryMB=1\n");
+    const QString large = m_folder.filePath(QStringLiteral("large.dcm"));
+    WriteSparseImageFile(large, 2048, 2048);
+    start({large, pydicomFile("CT_small.dcm")});
+    SetImageMemoryBudget(0);
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(large)) << m_messages.messages[0].text.toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("memory"))) << m_messages.messages[0].text.toStdString();
 }
 
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)
