@@ -7,6 +7,7 @@
 #include "image/MemoryBudget.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
 #include "settings/ProfileSettings.h"
@@ -197,7 +198,7 @@ void CQuenviaApp::openAnnouncedFile(const QString& path)
 
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
-    if (!m_doc || !m_doc->OnOpenDocument(QFileInfo(path).absoluteFilePath()))
+    if (!m_doc || !m_doc->OnOpenDocument(absoluteFileName(path)))
         return false;
     m_recentFiles.Add(path);
     return true;

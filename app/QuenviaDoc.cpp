@@ -2,11 +2,11 @@
 
 #include "app/QuenviaView.h"
 #include "image/DicomByteSource.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 
-#include <QFile>
 
 namespace {
 
@@ -35,7 +35,7 @@ bool CQuenviaDoc::OnNewDocument()
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
     // Opened without waiting: a FIFO or device under the name is refused, never waited on.
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameToBytes(path);
     const OpenFile file(name.constData());
     if (!file.IsOpen()) {
         notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, QString::fromStdString(file.Failure())));

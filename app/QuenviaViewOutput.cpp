@@ -7,6 +7,7 @@
 #include "image/ImageFile.h"
 #include "image/ImageSet.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
 #include "platform/SharedBlock.h"
@@ -54,7 +55,7 @@ QString shownPath(const QString &path)
 // through a link planted there.
 bool writeReportJpeg(CImageCell &cell, const QString &path)
 {
-    return cell.RenderToJpeg(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData());
+    return cell.RenderToJpeg(fileNameToBytes(QFileInfo(path).absoluteFilePath()).constData());
 }
 
 } // namespace
@@ -118,7 +119,7 @@ ReportHandOff CQuenviaView::OnPasteToReport()
     const OFString imagePath = imageSet().GetCurrentPath();
     // The report program runs in a folder of its own: it is given the full path.
     const QString path =
-        QFileInfo(QFile::decodeName(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
+        QFileInfo(fileNameFromBytes(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
         QLatin1String(kReportFileSuffix);
     if (refuseLinkAt(path))
         return ReportHandOff::NoFile;

@@ -1,16 +1,16 @@
 #include "platform/ImageAnnouncement.h"
 
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/SharedBlock.h"
 
-#include <QFile>
 
 QStringList parseAnnouncedPaths(const QByteArray& text)
 {
     QStringList paths;
     for (const QByteArray& piece : text.split('|')) {
         if (!piece.isEmpty())
-            paths.append(QFile::decodeName(piece));
+            paths.append(fileNameFromBytes(piece));
     }
     return paths;
 }
