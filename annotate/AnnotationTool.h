@@ -5,8 +5,8 @@
 // its object list second. Tools draw nothing themselves: they change the lists and the shared state
 // and ask the host (the view) for a repaint; the view paints the net in its paint event.
 
-#include "image/CellAnnotation.h"
-#include "image/CoordMapping.h"
+#include "image/geometry/CellAnnotation.h"
+#include "image/geometry/CoordMapping.h"
 #include "platform/WinTypes.h"
 
 #include <QFont>

@@ -4,8 +4,8 @@
 // mapping, which the cell keeps current, converts it to window pixels for drawing and hit tests.
 
 #include "annotate/DrawSupport.h"
-#include "image/CellAnnotation.h"
-#include "image/CoordMapping.h"
+#include "image/geometry/CellAnnotation.h"
+#include "image/geometry/CoordMapping.h"
 
 #include <Qt>
 

@@ -1,6 +1,6 @@
 #include "annotate/PixelRegion.h"
 
-#include "image/FloatGeometry.h"
+#include "image/geometry/FloatGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/QuenviaDoc.h"
 
 #include "app/QuenviaView.h"
-#include "image/DicomByteSource.h"
+#include "image/files/OpenFile.h"
 #include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"

@@ -3,7 +3,7 @@
 // it to the set; images accumulate from one open to the next until a close command removes them.
 // The document is never modified, so closing it never asks to save.
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "settings/ProfileSettings.h"
 #include "shell/CommandRouter.h"
 

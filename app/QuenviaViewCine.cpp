@@ -2,7 +2,7 @@
 // by hand or on the view's timer.
 #include "app/QuenviaView.h"
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
 
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "app/QuenviaView.h"
 
 #include "annotate/AnnotationTool.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 

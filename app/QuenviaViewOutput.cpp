@@ -3,9 +3,9 @@
 // the texts of two status-bar panes.
 #include "app/QuenviaView.h"
 
-#include "image/ImageCell.h"
-#include "image/ImageFile.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageCell.h"
+#include "image/formats/ImageFile.h"
+#include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Notifier.h"

@@ -1,6 +1,6 @@
 #include "app/ReportPage.h"
 
-#include "image/ImageCell.h"
+#include "image/display/ImageCell.h"
 
 #include <QFontMetrics>
 #include <QPainter>

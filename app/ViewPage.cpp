@@ -1,6 +1,6 @@
 #include "app/ViewPage.h"
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/ImageFile.h"
+#include "image/formats/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 #include <dcmtk/config/osconfig.h>

@@ -5,9 +5,9 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/ImageCell.h"
-#include "image/ImageFile.h"
-#include "image/ImageGrid.h"
+#include "image/display/ImageCell.h"
+#include "image/formats/ImageFile.h"
+#include "image/display/ImageGrid.h"
 
 #include <benchmark/benchmark.h>
 

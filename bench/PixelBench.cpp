@@ -3,7 +3,7 @@
 // so they are measured at 24 bits, where they touch every pixel.
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/Dib.h"
+#include "image/pixels/Dib.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "app/QuenviaDoc.h"
 #include "app/ViewPage.h"
 #include "bench/BenchInputs.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,8 +4,8 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/ImageCell.h"
-#include "image/ImageFile.h"
+#include "image/display/ImageCell.h"
+#include "image/formats/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 #include <dcmtk/config/osconfig.h>

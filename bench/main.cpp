@@ -4,7 +4,7 @@
 #include "bench/BenchInputs.h"
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
-#include "image/DicomCodecs.h"
+#include "image/dicom/DicomCodecs.h"
 
 #include <QGuiApplication>
 

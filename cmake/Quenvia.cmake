@@ -4,8 +4,30 @@ set(QUENVIA_WARNINGS -Wall -Wextra)
 set(QUENVIA_PYDICOM_DIR "/usr/lib/python3/dist-packages/pydicom/data/test_files"
     CACHE PATH "Folder of pydicom's real DICOM test files")
 
+# quenvia_header_root(<name> <folders...> OUT <var>): a folder in the build tree holding links to the
+# headers of <folders> under their path from the source root. A target that puts it on its include path
+# reaches "image/dicom/DicomImage.h" and nothing else, so an include of a library the target does not
+# link fails to compile where it is written.
+function(quenvia_header_root name)
+  cmake_parse_arguments(ARG "" "OUT" "" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    foreach(header ${headers})
+      get_filename_component(file_name ${header} NAME)
+      file(MAKE_DIRECTORY ${root}/${rel})
+      file(CREATE_LINK ${header} ${root}/${rel}/${file_name} SYMBOLIC)
+    endforeach()
+  endforeach()
+  set(${ARG_OUT} ${root} PARENT_SCOPE)
+endfunction()
+
 # quenvia_library(<name> DEPS <targets...> [EXCLUDE <file names>]): a static library of every source in
-# the calling folder. The DEPS list is the whole set of libraries the folder may use.
+# the calling folder. The DEPS list is the whole set of libraries the folder may use; the library's own
+# headers are reachable only through it.
 function(quenvia_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -13,17 +35,18 @@ function(quenvia_library name)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()
+  quenvia_header_root(${name} ${CMAKE_CURRENT_SOURCE_DIR} OUT root)
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.(cpp|qrc)$")
   if(compiled)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_compile_options(${name} PRIVATE ${QUENVIA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
-    # A folder with only headers so far.
+    # A folder with only headers.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
@@ -38,7 +61,9 @@ function(quenvia_tests)
     set(main quenvia_testmain_widgets)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # tests/image/dicom names its programs test_image_dicom_*.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" folder ${folder})
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
     set(target test_${folder}_${stem})

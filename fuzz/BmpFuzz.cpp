@@ -1,7 +1,7 @@
 // A bitmap file as the viewer opens, shows and saves it.
 
 #include "fuzz/FuzzSupport.h"
-#include "image/BmpImage.h"
+#include "image/formats/BmpImage.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -2,10 +2,10 @@
 // front of it, and the rendering of its frames at the depth a cell shows them.
 
 #include "fuzz/FuzzSupport.h"
-#include "image/DicomCodecs.h"
-#include "image/DicomImage.h"
-#include "image/DicomInfo.h"
-#include "image/DicomInputGuard.h"
+#include "image/dicom/DicomCodecs.h"
+#include "image/dicom/DicomImage.h"
+#include "image/dicom/DicomInfo.h"
+#include "image/dicom/DicomInputGuard.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcfilefo.h>

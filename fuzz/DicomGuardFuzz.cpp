@@ -1,7 +1,7 @@
 // The input guard's own walks over arbitrary bytes: the element structure walk (in the encoding the
 // toolkit's reader would take, inflating when the meta header says deflated) and the JPEG marker walk.
 
-#include "image/DicomInputGuard.h"
+#include "image/dicom/DicomInputGuard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A plain JPEG file as the viewer opens, shows and saves it again as JPEG.
 
 #include "fuzz/FuzzSupport.h"
-#include "image/JpegImage.h"
+#include "image/formats/JpegImage.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,7 +1,7 @@
 // A SEQ sequence file as the viewer opens it and plays its frames.
 
 #include "fuzz/FuzzSupport.h"
-#include "image/SeqImage.h"
+#include "image/formats/SeqImage.h"
 
 #include <algorithm>
 

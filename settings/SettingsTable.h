@@ -3,7 +3,7 @@
 // per-user profile: where it lives, its type, its default and the range a stored value is brought
 // into. ProfileSettings reads and writes every value through this table.
 
-#include "settings/SettingRanges.h"
+#include "common/SettingRanges.h"
 
 #include <array>
 

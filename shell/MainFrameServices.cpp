@@ -4,7 +4,7 @@
 
 #include "shell/MainFrame.h"
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "platform/ImageAnnouncement.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"

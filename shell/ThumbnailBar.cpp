@@ -1,6 +1,6 @@
 #include "shell/ThumbnailBar.h"
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // Real annotation objects in an image cell's lists: drawn over the picture where the cell's mapping
 // puts them, in the annotation colours, and deleted through the cell.
 #include "annotate/DrawRect.h"
-#include "image/ImageCell.h"
+#include "image/display/ImageCell.h"
 
-#include "tests/image/CellFixtures.h"
+#include "tests/image/display/CellFixtures.h"
 
 #include <gtest/gtest.h>
 

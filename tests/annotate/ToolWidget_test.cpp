@@ -6,8 +6,8 @@
 #include "annotate/DrawText.h"
 #include "annotate/SelectionTool.h"
 #include "annotate/ui/TextInputDlg.h"
-#include "image/ImageCell.h"
-#include "image/ImageFile.h"
+#include "image/display/ImageCell.h"
+#include "image/formats/ImageFile.h"
 #include "tests/support/TestData.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // report texts and the status panes.
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"

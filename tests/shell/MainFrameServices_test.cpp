@@ -2,7 +2,7 @@
 // film session defaults) and its message channel (announced images, a later start's request to
 // come forward), against the archive program's stand-in running as a real second process.
 
-#include "image/ImageSet.h"
+#include "image/display/ImageSet.h"
 #include "platform/Notifier.h"
 #include "platform/SharedBlock.h"
 #include "platform/SingleInstance.h"

@@ -1,5 +1,5 @@
-#include "image/FloatGeometry.h"
-#include "image/ImageSet.h"
+#include "image/geometry/FloatGeometry.h"
+#include "image/display/ImageSet.h"
 #include "shell/ThumbnailBar.h"
 #include "tests/support/TestData.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/DicomFixtures.h"
 
-#include "image/DicomCodecs.h"
+#include "image/dicom/DicomCodecs.h"
 
 #include <gtest/gtest.h>
 

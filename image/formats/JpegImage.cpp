@@ -1,0 +1,28 @@
+#include "image/formats/JpegImage.h"
+
+#include "image/files/JpegFile.h"
+
+bool CJpegImage::Load(const char* pszPath)
+{
+    JpegPixels pixels;
+    if (!ReadJpegFile(pszPath, pixels))
+        return false;
+    m_nWidth = pixels.width;
+    m_nHeight = pixels.height;
+    m_pBits = std::move(pixels.bits);
+    m_strFileName = pszPath;
+    return true;
+}
+
+bool CJpegImage::FreeBuffers()
+{
+    m_pBits.reset();
+    return true;
+}
+
+FrameBits CJpegImage::GetFrameBits(unsigned long, int nBitsPerPixel)
+{
+    if (!m_pBits || nBitsPerPixel != 24)
+        return nullptr;
+    return CopyBits(m_pBits.get(), std::size_t(DibStride(m_nWidth, 24)) * std::size_t(m_nHeight));
+}
