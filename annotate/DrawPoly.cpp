@@ -2,13 +2,13 @@
 
 #include "annotate/DrawRect.h"
 #include "annotate/PixelRegion.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -168,7 +168,7 @@ bool CDrawPoly::BeginDraw(QPainter& painter, COLORREF colour, const QFont& label
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(m_bBrush ? *brush : QBrush(Qt::NoBrush));
     painter.setPen(m_bPen ? SolidPen(m_logpen.lopnWidth.x, colour) : QPen(Qt::NoPen));
-    painter.setFont(labelFont);
+    painter.setFont(PixelSizedFont(labelFont));
     return true;
 }
 
@@ -241,10 +241,8 @@ void CDrawAngle::Draw(QPainter& painter, COLORREF colour, const QFont& labelFont
         const std::vector<CPoint> window = WindowPoints(*this);
         painter.drawPolyline(asPolygon(window));
         if (window.size() == 3) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%10.2f°", double(m_fAngle));
             painter.setPen(ColourOf(colour));
-            DrawLabel(painter, QString::fromUtf8(text), window[1].x, window[1].y, true);
+            DrawLabel(painter, AngleLabel(m_fAngle), window[1].x, window[1].y, true);
         }
     }
     painter.restore();

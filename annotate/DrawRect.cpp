@@ -2,6 +2,7 @@
 
 #include "annotate/PatternLine.h"
 #include "annotate/PixelRegion.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -156,7 +157,7 @@ void CDrawRect::Draw(QPainter& painter, COLORREF colour, const QFont& labelFont)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(m_bBrush ? *brush : QBrush(Qt::NoBrush));
     painter.setPen(m_bPen ? SolidPen(m_logpen.lopnWidth.x, colour) : QPen(Qt::NoPen));
-    painter.setFont(labelFont);
+    painter.setFont(PixelSizedFont(labelFont));
 
     CFloatRect window = m_position;
     ImageToScreen(window);

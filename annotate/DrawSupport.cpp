@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <cstdio>
 
 QColor ColourOf(COLORREF colour)
 {
@@ -55,9 +54,13 @@ QPen SolidPen(int width, COLORREF colour)
 QString MeasurementLabel(float value, bool isArea, bool spacingKnown)
 {
     const char* unit = spacingKnown ? (isArea ? "平方毫米" : "毫米") : "像素";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%10.2f%s", double(value), unit);
-    return QString::fromUtf8(buffer);
+    // Qt's formatting writes a decimal point whatever the user's locale.
+    return QString::asprintf("%10.2f", double(value)) + QString::fromUtf8(unit);
+}
+
+QString AngleLabel(float degrees)
+{
+    return QString::asprintf("%10.2f", double(degrees)) + QStringLiteral("°");
 }
 
 void DrawLabel(QPainter& painter, const QString& text, int x, int y, bool centred)

@@ -44,6 +44,8 @@ QPen SolidPen(int width, COLORREF colour);
 // "%10.2f" followed by the unit: square millimetres or millimetres when the spacing is known,
 // otherwise pixels.
 QString MeasurementLabel(float value, bool isArea, bool spacingKnown);
+// An angle in degrees, laid out as a measurement: "%10.2f°".
+QString AngleLabel(float degrees);
 
 // Draws text whose top edge is at y; centred on x, or starting at x.
 void DrawLabel(QPainter& painter, const QString& text, int x, int y, bool centred);

@@ -1,6 +1,7 @@
 #include "annotate/DrawText.h"
 
 #include "annotate/PixelRegion.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ void CDrawText::Draw(QPainter& painter, COLORREF colour, const QFont&)
     box.top += (box.Height() - float(LineCount() * lineHeight)) * 0.5f;
 
     painter.save();
-    painter.setFont(m_font);
+    painter.setFont(PixelSizedFont(m_font));
     painter.setPen(ColourOf(colour));
     const int left = RoundCoord(box.left);
     int top = RoundCoord(box.top);

@@ -1,8 +1,17 @@
 #include "app/QuenviaApp.h"
 
+#include "annotate/DrawObj.h"
+#include "annotate/ui/DrawProperty.h"
 #include "app/AboutDlg.h"
+#include "app/AppLog.h"
+#include "app/FileLoadQueue.h"
+#include "app/DisplayFormatDlg.h"
+#include "app/OpenFailureReport.h"
+#include "app/PrintInfoDlg.h"
+#include "app/PseudoColourDlg.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "app/SystemSettingsRunner.h"
 #include "image/dicom/DicomCodecs.h"
 #include "image/files/MemoryBudget.h"
 #include "platform/AppProfile.h"
@@ -10,19 +19,31 @@
 #include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "print/ui/FilmPrintDlg.h"
 #include "settings/ProfileSettings.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
+#include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/PanelBar.h"
 #include "shell/ThumbnailBar.h"
+#include "shell/WindowLevelPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTranslator>
+
+#include <new>
 
 namespace {
 
@@ -34,6 +55,11 @@ const char* const kStartupCaption = "报告";
 const char* const kNoRuntimeFolder =
     "找不到只属于本用户的运行文件夹（XDG_RUNTIME_DIR 或主目录下的 .quenvia-runtime）。\n"
     "程序照常启动，但无法接收新到的图像，也无法确认是否已有程序在运行。";
+const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
+const char* const kLoadProgress = "正在打开图像 %1/%2";
+// The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
+const char* const kQtTranslations = "qt_zh_CN";
+const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
@@ -89,6 +115,7 @@ void CQuenviaApp::registerCommands()
 bool CQuenviaApp::InitInstance(const QStringList& arguments)
 {
     g_strIniPath = settingsFilePath(m_programDirectory);
+    installQtTranslations();
     if (!ProfileSettings(g_strIniPath).allowsSecondInstance() && FindPrevInstance())
         return false;
     LoadSysColors(g_strIniPath);
@@ -100,7 +127,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     openCommandLineFiles(arguments);
     m_frame->show();
     m_frame->setWindowTitle(ProfileSettings(g_strIniPath).textValue(Setting::MainWindowTitle));
-    m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); });
+    listenForAnnouncements();
     return true;
 }
 
@@ -111,9 +138,15 @@ int CQuenviaApp::ExitInstance()
         m_recentFiles.WriteList();
     }
     m_recentFileEntries.clear();
+    CDrawObj::SetPropertyEditor(nullptr);
     m_view = nullptr;
+    m_filmPrintDlg = nullptr;
+    m_loads.reset();
     m_frame.reset();
     m_doc.reset();
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator.reset();
     return 0;
 }
 
@@ -127,9 +160,19 @@ bool CQuenviaApp::FindPrevInstance()
         notifyWarning(QString::fromUtf8(kNoRuntimeFolder), QString::fromUtf8(kStartupCaption));
         return false;
     }
-    if (!m_instance->bringRunningInstanceForward())
+    if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
+}
+
+void CQuenviaApp::installQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    // Without the catalogue installed the texts stay in English; nothing else depends on them.
+    if (!translator->load(QString::fromLatin1(kQtTranslations), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
 }
 
 bool CQuenviaApp::LoadSysColors(const QString& iniPath)
@@ -157,15 +200,112 @@ void CQuenviaApp::createWindows()
 
     m_view = new CQuenviaView(m_doc.get(), ViewSettings::fromSettings(settings), m_frame.get());
     m_frame->setView(m_view, m_view);
+    CDrawObj::SetPropertyEditor(EditDrawObjProperties);
+    m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
     auto* thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
+    m_view->setWindowPresetEditor([this] {
+        RunWindowPresetEditor(m_programDirectory, ProfileSettings(g_strIniPath).sysColours(), m_frame.get());
+    });
+    plugViewDialogs();
+    connectPanels();
 
     m_frame->createFilmPrinting(layout.rows, layout.columns);
+    createFilmPrintDialog();
     QSettings profile = appProfile();
     m_frame->restoreBarState(profile);
     attachRecentFileEntries();
     m_frame->updateCommandStates();
+    createLoadQueue();
+}
+
+void CQuenviaApp::createLoadQueue()
+{
+    m_loads = std::make_unique<CFileLoadQueue>(
+        [this](const QString& path, bool remember, QString& reason) { return openQueuedFile(path, remember, reason); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::progress, m_frame.get(),
+                     [this](int done, int total) { showLoadProgress(done, total); });
+    QObject::connect(m_loads.get(), &CFileLoadQueue::batchFinished, m_frame.get(),
+                     [this](int, const QList<FailedFile>& failed) { finishLoading(failed); });
+}
+
+bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
+{
+    // Announced files leave the recent files as they are.
+    std::optional<OpenError> failure = remember ? openRemembered(path)
+                                       : m_doc ? m_doc->OpenImage(path)
+                                               : OpenError{path, QStringLiteral("程序尚未准备好")};
+    if (failure)
+        reason = failure->reason;
+    return !failure;
+}
+
+void CQuenviaApp::showLoadProgress(int done, int total)
+{
+    m_frame->statusBar()->showMessage(QString::fromUtf8(kLoadProgress).arg(done).arg(total));
+}
+
+void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
+{
+    m_frame->statusBar()->clearMessage();
+    std::vector<OpenError> failures;
+    for (const FailedFile& file : failed)
+        failures.push_back({file.path, file.reason});
+    reportOpenFailures(failures);
+}
+
+void CQuenviaApp::plugViewDialogs()
+{
+    QWidget* parent = m_frame.get();
+    m_view->setLayoutChooser(
+        [parent](int& rows, int& columns, bool& showAll) { return chooseDisplayFormat(parent, rows, columns, showAll); });
+    m_view->setSchemeChooser([parent] { return choosePseudoColourScheme(parent); });
+    m_view->setReportTextsEditor([parent](ReportTexts& texts) { return editReportTexts(parent, texts); });
+}
+
+void CQuenviaApp::createFilmPrintDialog()
+{
+    FilmDialogColours colours;
+    colours.background = g_crViewBk;
+    colours.text = g_crViewFont;
+    colours.buttonFace = g_crViewButton;
+    try {
+        m_filmPrintDlg = new CFilmPrintDlg(colours, m_frame.get());
+    } catch (const std::bad_alloc&) {
+        // The program goes on without film printing.
+        m_filmPrintDlg = nullptr;
+        notifyError(QString::fromUtf8(kFilmPrintDialogFailed));
+        return;
+    }
+    m_filmPrintDlg->hide();
+    m_frame->setFilmPrintDialogOpener([this] { showFilmPrintDialog(); });
+}
+
+void CQuenviaApp::showFilmPrintDialog()
+{
+    m_filmPrintDlg->SetPrintManager(m_frame->printManager());
+    m_filmPrintDlg->preview().SetImageSet(m_frame->filmImageSet());
+    m_filmPrintDlg->showNormal();
+}
+
+void CQuenviaApp::connectPanels()
+{
+    const CPanelBar* bar = m_frame->panels();
+    if (!bar)
+        return;
+    CQuenviaView* view = m_view;
+    if (auto* panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
+        QObject::connect(view, &CQuenviaView::windowLevelRangeChanged, panel, &CWindowLevelPanel::setRanges);
+        QObject::connect(view, &CQuenviaView::windowLevelChanged, panel, &CWindowLevelPanel::showWindow);
+        QObject::connect(panel, &CWindowLevelPanel::windowLevelRequested, view, [view](double centre, double width) {
+            view->SetWindowLevel(centre, width);
+            view->update();
+        });
+        QObject::connect(panel, &CWindowLevelPanel::applyToAllChanged, view, &CQuenviaView::setApplyToAll);
+    }
+    if (auto* panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
+        QObject::connect(panel, &CCinePanel::speedChanged, view, &CQuenviaView::OnSetCineSpeed);
 }
 
 void CQuenviaApp::saveBarState() const
@@ -174,42 +314,58 @@ void CQuenviaApp::saveBarState() const
     m_frame->saveBarState(profile);
 }
 
+void CQuenviaApp::listenForAnnouncements()
+{
+    QString reason;
+    if (m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); }, QString(),
+                                 &reason))
+        return;
+    qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
+    // Without a runtime folder of our own the start has said so, announcements included.
+    if (m_instance && m_instance->lockUnavailable())
+        return;
+    notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
+}
+
 void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
 {
+    QStringList paths;
     for (const QString& argument : arguments) {
-        if (isSwitch(argument))
-            continue;
-        // The document reports a file it cannot read; one that reads but holds no image it can
-        // show is reported here, since the user named it, with the engine's reason where it gave one.
-        if (!OpenDocumentFile(argument) && QFileInfo(argument).isReadable())
-            notifyError(QStringLiteral("Failed to open document.\n%1\n%2")
-                            .arg(QFileInfo(argument).absoluteFilePath(),
-                                 QString::fromStdString(m_doc->GetImageSet().GetLastError()))
-                            .trimmed());
+        if (!isSwitch(argument))
+            paths << argument;
     }
+    m_loads->enqueue(paths, true);
 }
 
 void CQuenviaApp::openAnnouncedFile(const QString& path)
 {
-    // Announced files go straight to the document: the recent files stay as they are.
-    if (m_doc)
-        m_doc->OnOpenDocument(path);
+    // Queued, so the archive program has its answer before any message about the file.
+    if (m_loads)
+        m_loads->enqueue({path}, false);
+}
+
+std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
+{
+    if (!m_doc)
+        return OpenError{path, QStringLiteral("程序尚未准备好")};
+    std::optional<OpenError> failure = m_doc->OpenImage(absoluteFileName(path));
+    if (!failure)
+        m_recentFiles.Add(path);
+    return failure;
 }
 
 bool CQuenviaApp::OpenDocumentFile(const QString& path)
 {
-    if (!m_doc || !m_doc->OnOpenDocument(absoluteFileName(path)))
-        return false;
-    m_recentFiles.Add(path);
-    return true;
+    const std::optional<OpenError> failure = openRemembered(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
 }
 
 void CQuenviaApp::OnFileOpen()
 {
-    const QStringList paths =
-        chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension));
-    for (const QString& path : paths)
-        OpenDocumentFile(path);
+    m_loads->enqueue(chooseFilesToOpen(QString::fromUtf8(kOpenFilter), QString::fromLatin1(kOpenDefaultExtension)),
+                     true);
 }
 
 void CQuenviaApp::OnFileNew()

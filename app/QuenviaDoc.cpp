@@ -1,7 +1,7 @@
 #include "app/QuenviaDoc.h"
 
+#include "app/OpenFailureReport.h"
 #include "app/QuenviaView.h"
-#include "image/files/OpenFile.h"
 #include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
@@ -34,22 +34,37 @@ bool CQuenviaDoc::OnNewDocument()
 
 bool CQuenviaDoc::OnOpenDocument(const QString &path)
 {
-    // Opened without waiting: a FIFO or device under the name is refused, never waited on.
-    const QByteArray name = fileNameToBytes(path);
-    const OpenFile file(name.constData());
-    if (!file.IsOpen()) {
-        notifyError(QStringLiteral("Cannot open the file %1.\n%2").arg(path, QString::fromStdString(file.Failure())));
-        return false;
+    const std::optional<OpenError> failure = OpenImage(path);
+    if (failure)
+        reportOpenFailures({*failure});
+    return !failure;
+}
+
+std::optional<OpenError> CQuenviaDoc::OpenImage(const QString &path)
+{
+    QString reason;
+    if (!m_imageSet.AddFile(fileNameToBytes(path).constData(), &reason))
+        return OpenError{path, reason};
+    // A cell past the page leaves the page as it was: only the thumbnails gain one, so a long
+    // series does not repaint the same page after every file.
+    if (isOnPage(m_imageSet.GetCount() - 1)) {
+        invalidateFrame();
+    } else if (m_thumbnailBar) {
+        m_thumbnailBar->canvas()->Redraw(false);
     }
-    if (!m_imageSet.AddFile(name.constData()))
-        return false;
-    invalidateFrame();
     if (m_view) {
         m_view->UpdateWindowLevelBar();
         m_view->SelectImagePalette(false);
     }
-    UpdateAllViews();
-    return true;
+    return std::nullopt;
+}
+
+bool CQuenviaDoc::isOnPage(int index) const
+{
+    const CImageGrid &grid = m_imageSet.GetGrid();
+    if (grid.IsAutoLayout())
+        return true;
+    return index >= grid.GetFirstVisible() && index < grid.GetFirstVisible() + grid.GetPageSize();
 }
 
 void CQuenviaDoc::OnFileClose()

@@ -4,11 +4,14 @@
 // The document is never modified, so closing it never asks to save.
 
 #include "image/display/ImageSet.h"
+#include "image/formats/OpenError.h"
 #include "settings/ProfileSettings.h"
 #include "shell/CommandRouter.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class CQuenviaView;
 class CThumbnailBar;
@@ -23,10 +26,11 @@ public:
 
     // The framework's fresh start; nothing to do. True.
     bool OnNewDocument();
-    // Adds the image file at `path` to the set and shows it. A file that cannot be opened for
-    // reading is reported in a message box; a file that is not a readable image fails silently.
-    // False, with the set unchanged, in both cases.
+    // Adds the image file at `path` to the set and shows it. A file that does not open is reported
+    // in a message box naming it and the reason; false, with the set unchanged.
     bool OnOpenDocument(const QString &path);
+    // As OnOpenDocument, but shows nothing: why the file did not open, or nothing when it did.
+    std::optional<OpenError> OpenImage(const QString &path);
     // Command 57602: closes the current image and labels the thumbnail bar after the image that is
     // current afterwards ("缩略图" when none is left).
     void OnFileClose();
@@ -54,6 +58,8 @@ public:
 private:
     // What the whole main window's invalidation repaints: the view and the thumbnail canvas.
     void invalidateFrame();
+    // Cell `index` is shown on the view's page.
+    bool isOnPage(int index) const;
 
     CImageSet m_imageSet;
     QPointer<CQuenviaView> m_view;

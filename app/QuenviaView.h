@@ -6,9 +6,11 @@
 #include "annotate/AnnotationTool.h"
 #include "app/ReportPage.h"
 #include "app/ViewPage.h"
+#include "image/display/ImageCell.h"
 #include "platform/WinTypes.h"
 #include "shell/CommandRouter.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRgb>
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CImageCell;
 class CImageSet;
@@ -122,7 +125,8 @@ public:
     void OnCinePrevious();
     // One tick of the cine timer: the next frame or image, or the previous one when reversed.
     void OnTimer();
-    // The cine panel's speed: restarts a running timer at 1000 / fps milliseconds.
+    // The cine panel's speed: restarts a running timer at 1000 / fps milliseconds, fps brought into
+    // the shared cine speed range.
     void OnSetCineSpeed(int nFramesPerSecond);
     int cineInterval() const;
     bool isCineTimerActive() const;
@@ -138,7 +142,10 @@ public:
     int displayCount() const { return m_nDisplayCount; }
     COLORREF patientTextColour() const { return m_crPatientText; }
     void setPatientTextColour(COLORREF colour) { m_crPatientText = colour; }
-    int ctValue() const { return m_nCtValue; }
+    const QFont &patientTextFont() const { return m_fontPatientText; }
+    void setPatientTextFont(const QFont &font) { m_fontPatientText = font; }
+    // The last CT value measured; none until one is.
+    std::optional<int> ctValue() const { return m_nCtValue; }
     // The magnifier, drawn over the page at the last mouse point while on.
     bool magnifierOn() const { return m_magnifier.on; }
     void setMagnifierOn(bool on) { m_magnifier.on = on; }
@@ -163,7 +170,7 @@ public:
     void OnFileSaveAs();
     // Renders the current cell into the hand-off file (image path + ".ZARN") and tells the report
     // program, found by the window title in the settings file. What happened; a file that could not
-    // be written is reported to the user and nothing is sent.
+    // be written is reported to the user and nothing is sent. The command reports the other failures.
     ReportHandOff OnPasteToReport();
     void OnPrintInfo();
     void OnSystemSettings();
@@ -230,6 +237,10 @@ private:
     void registerOutputCommands();
     // True, telling the user, when `path` is a link: writing there would go onto the file it names.
     bool refuseLinkAt(const QString &path);
+    // Tells the user why a hand-off to the report program did not arrive.
+    void reportHandOffFailure(ReportHandOff result);
+    // The shared block the report program is handed images through.
+    QString reportBlockName() const;
 
     void registerPaintingCommands();
     void registerLayoutCommands();
@@ -238,9 +249,12 @@ private:
     bool hasImage() const;
     bool notPlaying() const { return m_nMouseMode != ModeCine; }
     void setLayout(int nRows, int nColumns);
+    // Pages forward (n > 0) or back, bringing the current image onto the page shown.
+    void scrollPages(int nPages);
     // Registers an image command that runs `operation` on the set and repaints view and thumbnails.
     void imageCommand(int id, const std::function<bool(CImageSet &)> &operation, bool needsImageAndStill);
     void decideCineMode();
+    void startCineTimer(int nFramesPerSecond);
     void stepImage(int nIndex);
     void stepFrame(int nFrame);
 
@@ -254,6 +268,7 @@ private:
 
     int m_nFramesPerSecond = kDefaultFramesPerSecond;
     COLORREF m_crPatientText = 0;
+    QFont m_fontPatientText = DefaultCellFont();
     bool m_bApplyAll = false;
     int m_nMouseMode = ModeSelect;
     int m_nSavedRows = 1;
@@ -261,7 +276,7 @@ private:
     int m_nSavedFirst = 0;
     int m_nSavedCurrent = 0;
     int m_nDisplayCount = 1;
-    int m_nCtValue = 0;
+    std::optional<int> m_nCtValue;
     MagnifierState m_magnifier; // factor, size, on, and the last mouse point
     QRect m_printRect;
     int m_nPlayDirection = 1;

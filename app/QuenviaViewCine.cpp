@@ -3,6 +3,7 @@
 #include "app/QuenviaView.h"
 
 #include "image/display/ImageSet.h"
+#include "common/SettingRanges.h"
 #include "shell/CommandIds.h"
 
 #include <QTimer>
@@ -15,7 +16,9 @@ void CQuenviaView::registerCineCommands()
     onCommand(Cmd::CinePlay, [this] { OnCinePlay(); });
     onUpdate(Cmd::CinePlay, imageAndStill);
     onCommand(Cmd::CineStop, [this] { OnCineStop(); });
-    onUpdate(Cmd::CineStop, [this](CmdUI &ui) { ui.Enable(hasImage() && !notPlaying()); });
+    // A right click during playback leaves the select mode with the timer still running: Stop must
+    // still reach it.
+    onUpdate(Cmd::CineStop, [this](CmdUI &ui) { ui.Enable(isCineTimerActive()); });
     onCommand(Cmd::CineReverse, [this] { OnCineReverse(); });
     onUpdate(Cmd::CineReverse, [this](CmdUI &ui) { ui.SetCheck(m_nPlayDirection == 0); });
     const std::pair<int, void (CQuenviaView::*)()> steps[] = {{Cmd::CineFirst, &CQuenviaView::OnCineFirst},
@@ -47,15 +50,21 @@ void CQuenviaView::OnCinePlay()
         if (m_nCineMode == CineImages)
             setLayout(1, 1);
     }
-    m_cineTimer->start(1000 / m_nFramesPerSecond);
+    startCineTimer(m_nFramesPerSecond);
+}
+
+void CQuenviaView::startCineTimer(int nFramesPerSecond)
+{
+    m_cineTimer->start(1000 / SettingRanges::kCineSpeed.clamp(nFramesPerSecond));
 }
 
 void CQuenviaView::OnCineStop()
 {
-    if (m_nMouseMode != ModeCine)
+    if (m_nMouseMode != ModeCine && !isCineTimerActive())
         return;
     m_cineTimer->stop();
-    m_nMouseMode = ModeSelect;
+    if (m_nMouseMode == ModeCine)
+        m_nMouseMode = ModeSelect;
     m_nCineMode = CineUndecided;
 }
 
@@ -79,9 +88,9 @@ void CQuenviaView::OnTimer()
 
 void CQuenviaView::OnSetCineSpeed(int nFramesPerSecond)
 {
-    if (nFramesPerSecond <= 0 || m_nMouseMode != ModeCine)
+    if (nFramesPerSecond <= 0 || !isCineTimerActive())
         return;
-    m_cineTimer->start(1000 / nFramesPerSecond);
+    startCineTimer(nFramesPerSecond);
 }
 
 void CQuenviaView::stepFrame(int nFrame)

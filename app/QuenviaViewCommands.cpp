@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Window ranges and window the panel shows without a current image.
@@ -19,6 +22,17 @@ constexpr double kNoImageLevelMax = 2047.0;
 constexpr double kNoImageLevelMin = -2048.0;
 constexpr double kNoImageCenter = -2048.0;
 constexpr double kNoImageWidth = 0.0;
+
+// Window values the panel's sliders take. A float or 32-bit image's window can lie beyond what an
+// int holds; it is brought inside before the conversion, with room for the slider's own arithmetic.
+constexpr double kSliderLimit = 1.0e9;
+
+int sliderValue(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -kSliderLimit, kSliderLimit));
+}
 
 } // namespace
 
@@ -41,17 +55,9 @@ void CQuenviaView::registerLayoutCommands()
     onCommand(Cmd::LayoutCustom, [this] { OnLayoutCustom(); });
 
     const auto imageAndStill = [this](CmdUI &ui) { ui.Enable(hasImage() && notPlaying()); };
-    onCommand(Cmd::PagePrevious, [this] {
-        CancelAnnotationTools();
-        imageSet().ScrollPages(-1);
-        update();
-    });
+    onCommand(Cmd::PagePrevious, [this] { scrollPages(-1); });
     onUpdate(Cmd::PagePrevious, imageAndStill);
-    onCommand(Cmd::PageNext, [this] {
-        CancelAnnotationTools();
-        imageSet().ScrollPages(1);
-        Redraw(true, true);
-    });
+    onCommand(Cmd::PageNext, [this] { scrollPages(1); });
     onUpdate(Cmd::PageNext, imageAndStill);
     onCommand(Cmd::ImageNext, [this] { OnNextImage(); });
     onCommand(Cmd::ImagePrevious, [this] { OnPreviousImage(); });
@@ -118,6 +124,19 @@ void CQuenviaView::setLayout(int nRows, int nColumns)
     update();
 }
 
+void CQuenviaView::scrollPages(int nPages)
+{
+    CancelAnnotationTools();
+    CImageSet &set = imageSet();
+    set.ScrollPages(nPages);
+    // The commands act on the current image: it must be one the page shows.
+    const int first = set.GetFirstVisible();
+    const int current = set.GetCurrentIndex();
+    if (first >= 0 && (current < first || current > set.GetGrid().GetLastVisible()) && set.SelectImage(first, false))
+        UpdateWindowLevelBar();
+    Redraw(true, true);
+}
+
 void CQuenviaView::OnSetLayout(int nRows, int nColumns)
 {
     const int rows = nRows & 0xFFFF;
@@ -175,7 +194,7 @@ void CQuenviaView::OnSingleImageToggle()
     const int columns = set.GetColumns();
     if (rows > 1 || m_nDisplayCount < columns) {
         m_nSavedRows = rows;
-        m_nSavedColumns = columns / m_nDisplayCount;
+        m_nSavedColumns = columns;
         m_nSavedFirst = set.GetFirstVisible();
         m_nSavedCurrent = set.GetCurrentIndex();
         int one = 1;
@@ -193,6 +212,8 @@ void CQuenviaView::OnCloseStudy()
 {
     CancelAnnotationTools();
     imageSet().CloseAll();
+    // The report texts belong to the study: the next patient's report starts empty.
+    m_reportTexts = ReportTexts();
     m_pDoc->SetThumbnailCaption(QString());
     Redraw(false, true);
     UpdateWindowLevelBar();
@@ -227,7 +248,11 @@ void CQuenviaView::SetWindowLevel(double fCenter, double fWidth)
 {
     if (!imageSet().SetWindow(fCenter, fWidth, m_bApplyAll ? CImageSet::AllCells : CImageSet::SelectedCells))
         return;
-    emit windowLevelChanged(int(fCenter), int(fWidth));
+    // The panel shows what the image took, which the toolkit may have adjusted.
+    double center = fCenter;
+    double width = fWidth;
+    imageSet().GetWindow(&center, &width);
+    emit windowLevelChanged(sliderValue(center), sliderValue(width));
 }
 
 bool CQuenviaView::UpdateWindowLevelBar()
@@ -248,7 +273,8 @@ bool CQuenviaView::UpdateWindowLevelBar()
 
     if (!isSignalConnected(QMetaMethod::fromSignal(&CQuenviaView::windowLevelChanged)))
         return false;
-    emit windowLevelRangeChanged(int(levelMin), int(levelMax), int(widthMin), int(widthMax));
-    emit windowLevelChanged(int(center), int(width));
+    emit windowLevelRangeChanged(sliderValue(levelMin), sliderValue(levelMax), sliderValue(widthMin),
+                                 sliderValue(widthMax));
+    emit windowLevelChanged(sliderValue(center), sliderValue(width));
     return true;
 }

@@ -377,10 +377,9 @@ void CQuenviaView::OnLButtonDblClk(const QMouseEvent &event)
 
 void CQuenviaView::OnRButtonDown(const CPoint &point)
 {
-    // Back to selecting; the shape and a running cine timer stay as they are.
-    if (!toolsInMouseMode())
-        CancelAnnotationTools();
-    m_nMouseMode = ModeSelect;
+    // Back to selecting, with the select tool too, so a left click after it selects rather than
+    // drawing the last shape again; a half-drawn shape ends here and a running cine timer goes on.
+    setModeAndShape(ModeSelect, CAnnotationTool::selectShape);
     // The window drag starts here, wherever the last move was seen.
     if (!m_magnifier.on)
         m_magnifier.point = point;

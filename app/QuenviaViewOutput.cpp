@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <cstdint>
 
@@ -26,7 +27,6 @@ namespace {
 
 const char kSaveAsFilter[] = "位图文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
 // Entries of the Save As filter.
-constexpr int kBitmapEntry = 0;
 constexpr int kAllFilesEntry = 1;
 constexpr int kSaveAsJpegQuality = 100;
 
@@ -39,10 +39,27 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// `path` with `extension` appended unless it already ends so, compared without regard to case.
-QString withExtension(const QString &path, const QString &extension)
+enum class SaveFormat { Bitmap, Jpeg, Other, Unnamed };
+
+// The format a typed extension names: a name with no extension, or one that is no picture format,
+// gets the filter's extension added.
+SaveFormat typedFormat(const QString &path)
 {
-    return path.right(extension.size()).toLower() == extension ? path : path + extension;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("bmp"))
+        return SaveFormat::Bitmap;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return SaveFormat::Jpeg;
+    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+        return SaveFormat::Other;
+    return SaveFormat::Unnamed;
+}
+
+// A bitmap is written of a DICOM, bitmap or JPEG image, a JPEG file only of an image read from one.
+bool canWrite(ImageFormat source, SaveFormat target)
+{
+    return (target == SaveFormat::Bitmap && source != ImageFormat::Seq) ||
+           (target == SaveFormat::Jpeg && source == ImageFormat::Jpeg);
 }
 
 QString shownPath(const QString &path)
@@ -71,7 +88,7 @@ void CQuenviaView::registerOutputCommands()
         onCommand(id, [this, command = command] { (this->*command)(); });
         onUpdate(id, [](CmdUI &ui) { ui.Enable(); });
     }
-    onCommand(Cmd::PasteToReport, [this] { OnPasteToReport(); });
+    onCommand(Cmd::PasteToReport, [this] { reportHandOffFailure(OnPasteToReport()); });
     onUpdate(Cmd::PasteToReport, [](CmdUI &ui) { ui.Enable(); });
 
     onUpdate(Cmd::PaneCtValue, [this](CmdUI &ui) {
@@ -91,20 +108,28 @@ void CQuenviaView::OnFileSaveAs()
     const SaveChoice choice = chooseFileToSaveAs(QString::fromUtf8(kSaveAsFilter));
     if (choice.path.isEmpty())
         return;
-    const WaitCursor wait;
-    const bool asBitmap = choice.filterIndex != kAllFilesEntry;
-    const QString path = withExtension(choice.path, asBitmap ? QStringLiteral(".bmp") : QStringLiteral(".jpg"));
-    // A bitmap is written of a DICOM, bitmap or JPEG image, a JPEG file only of an image read from one.
-    const ImageFormat format = ImageFormatForPath(imageSet().GetCurrentPath().c_str());
-    if (!hasImage() || (asBitmap && format == ImageFormat::Seq) || (!asBitmap && format != ImageFormat::Jpeg))
+    if (!hasImage())
         return;
+    const SaveFormat typed = typedFormat(choice.path);
+    const bool filterBitmap = choice.filterIndex != kAllFilesEntry;
+    const SaveFormat format =
+        typed != SaveFormat::Unnamed ? typed : (filterBitmap ? SaveFormat::Bitmap : SaveFormat::Jpeg);
+    const QString path = typed != SaveFormat::Unnamed
+                             ? choice.path
+                             : choice.path + (filterBitmap ? QStringLiteral(".bmp") : QStringLiteral(".jpg"));
+    if (!canWrite(ImageFormatForPath(imageSet().GetCurrentPath().c_str()), format)) {
+        notifyError(QStringLiteral("当前图像不能保存为这种格式：\n%1").arg(shownPath(path)));
+        return;
+    }
     if (refuseLinkAt(path))
         return;
+    const WaitCursor wait;
+    const bool asBitmap = format == SaveFormat::Bitmap;
     // The dialog asked about the name typed; the extension added since may name another file.
     if (path != choice.path && QFileInfo::exists(path) &&
         ask(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shownPath(path))) != MessageAnswer::Yes)
         return;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameToBytes(path);
     const bool saved =
         asBitmap ? imageSet().SaveBmp(name.constData()) : imageSet().SaveJpeg(name.constData(), kSaveAsJpegQuality);
     if (!saved)
@@ -129,13 +154,18 @@ ReportHandOff CQuenviaView::OnPasteToReport()
         return ReportHandOff::NoFile;
     }
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
-    const QString block = m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
+    const QString block = reportBlockName();
     const ReportHandOff handOff = handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
     // The report program looks for the block by its name alone: no other name can be handed to it.
     if (handOff == ReportHandOff::NoBlock && sharedBlockTakenByAnotherUser(block))
         notifyError(QStringLiteral("共享内存 %1 被其他用户占用，贴图无法交给报告程序。\n请让管理员删除 /dev/shm%2。")
                         .arg(block, QString::fromUtf8(sharedBlockObjectName(block))));
     return handOff;
+}
+
+QString CQuenviaView::reportBlockName() const
+{
+    return m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
 }
 
 bool CQuenviaView::refuseLinkAt(const QString &path)
@@ -145,6 +175,30 @@ bool CQuenviaView::refuseLinkAt(const QString &path)
         return false;
     notifyError(QStringLiteral("%1 是一个链接，不能写入。\n请换一个文件名或文件夹。").arg(shownPath(path)));
     return true;
+}
+
+void CQuenviaView::reportHandOffFailure(ReportHandOff result)
+{
+    // No image is nothing to report, a file that could not be written was reported already, and
+    // without a report program running the image simply waits in its file.
+    switch (result) {
+    case ReportHandOff::NoAnswer:
+        notifyError(QStringLiteral("报告程序没有应答，图像可能没有贴入报告。"));
+        break;
+    case ReportHandOff::PathTooLong:
+        notifyError(QStringLiteral("图像路径太长，无法传给报告程序。"));
+        break;
+    case ReportHandOff::NoBlock:
+        // A block another user holds was named to the user already.
+        if (!sharedBlockTakenByAnotherUser(reportBlockName()))
+            notifyError(QStringLiteral("无法与报告程序交换数据，图像没有贴入报告。"));
+        break;
+    case ReportHandOff::Answered:
+    case ReportHandOff::NoWindow:
+    case ReportHandOff::NoFile:
+    case ReportHandOff::NoImage:
+        break;
+    }
 }
 
 void CQuenviaView::OnPrintInfo()
@@ -188,5 +242,6 @@ QString CQuenviaView::imageSizePaneText() const
 
 QString CQuenviaView::ctValuePaneText() const
 {
-    return QString::asprintf("CT值：%d", m_nCtValue);
+    // Nothing is measured yet: a 0 would read as a measured value.
+    return m_nCtValue ? QString::asprintf("CT值：%d", *m_nCtValue) : QString();
 }

@@ -1,9 +1,11 @@
 // The program: a QApplication, the application object's start-up, the event loop and shut-down.
 //
 // With QUENVIA_EXIT_SUMMARY=1 in the environment the program writes "open images: N" on standard
-// output after its event loop ends, so a test that drives the running program from outside (the
-// archive program's announcements, the command line) can read what it opened.
+// output after its event loop ends, and "loaded: N" each time its queue of files to open runs
+// empty, so a test that drives the running program from outside (the archive program's
+// announcements, the command line) can read what it opened.
 
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuitOnSignal.h"
@@ -24,9 +26,24 @@ bool dialogsCanBeAnswered()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+bool summaryAsked()
+{
+    return qEnvironmentVariableIntValue("QUENVIA_EXIT_SUMMARY") == 1;
+}
+
+void writeLoadSummariesWhenAsked(const CQuenviaApp& app)
+{
+    if (!summaryAsked() || !app.loadQueue())
+        return;
+    QObject::connect(app.loadQueue(), &CFileLoadQueue::batchFinished, app.loadQueue(), [&app] {
+        std::printf("loaded: %d\n", app.document()->GetImageSet().GetCount());
+        std::fflush(stdout);
+    });
+}
+
 void writeExitSummaryWhenAsked(const CQuenviaApp& app)
 {
-    if (qEnvironmentVariableIntValue("QUENVIA_EXIT_SUMMARY") != 1 || !app.document())
+    if (!summaryAsked() || !app.document())
         return;
     std::printf("open images: %d\n", app.document()->GetImageSet().GetCount());
     std::fflush(stdout);
@@ -49,6 +66,7 @@ int main(int argc, char** argv)
     CQuenviaApp app;
     if (!app.InitInstance(arguments))
         return app.ExitInstance();
+    writeLoadSummariesWhenAsked(app);
     const int status = QApplication::exec();
     writeExitSummaryWhenAsked(app);
     const int exitStatus = app.ExitInstance();

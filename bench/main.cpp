@@ -6,7 +6,7 @@
 #include "bench/RatioTable.h"
 #include "image/dicom/DicomCodecs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <dcmtk/config/osconfig.h>
@@ -35,7 +35,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // The preset editor and the view's steps run through widgets.
+    QApplication application(argc, argv);
     RegisterDicomCodecs();
     // The toolkit's notes on what it ignores would bury the table.
     OFLog::configure(OFLogger::WARN_LOG_LEVEL);
@@ -49,11 +50,19 @@ int main(int argc, char** argv)
     }
 
     RatioTable table;
+    if (!RegisterSeriesBenchmarks(table, error)) {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
     MeasureMemory(inputs, table);
+    MeasureSeriesMemory(table);
     RegisterOpenBenchmarks(inputs, table);
     RegisterWindowBenchmarks(inputs, table);
     RegisterPageBenchmarks(inputs, table);
     RegisterPixelBenchmarks(table);
+    RegisterPresetBenchmarks(table);
+    RegisterViewStepBenchmarks(inputs, table);
+    RegisterListSortBenchmarks(table);
 
     std::vector<char*> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;

@@ -70,9 +70,9 @@ function(quenvia_tests)
     add_executable(${target} ${src})
     target_compile_options(${target} PRIVATE ${QUENVIA_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} quenvia_testsupport ${main} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${target}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder};${ARG_LABELS}"
-      DISCOVERY_TIMEOUT 60)
+    # One ctest entry per program: starting a program per case cost more than most cases.
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      LABELS "${folder};${ARG_LABELS}")
   endforeach()
 endfunction()

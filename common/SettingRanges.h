@@ -27,8 +27,9 @@ inline constexpr IntRange kMagnifierScale{2, 8};
 // Cine speed in frames per second stored in the settings file, and the cine panel's slider.
 inline constexpr IntRange kCineSpeed{1, 60};
 inline constexpr IntRange kCinePanelSpeed{1, 35};
-// Width of the panel bar in pixels.
-inline constexpr IntRange kPanelBarWidth{50, 1000};
+// Width of the panel bar in pixels; wider bars would make the headers (a tenth of the width high,
+// 30 pixels apart) overlap.
+inline constexpr IntRange kPanelBarWidth{1, 300};
 // Number of displays the single-image toggle spreads over.
 inline constexpr IntRange kDisplayCount{1, 16};
 // The double-click action: 0 opens the images, 1 the report.

@@ -23,7 +23,7 @@ Notifier* g_current = &g_standardError;
 
 MessageAnswer showWith(MessageIcon icon, const QString& text, const QString& caption, MessageButtons buttons)
 {
-    return notifier().show(Message{icon, text, caption, buttons});
+    return notifier().show(Message{icon, text, caption, buttons, std::nullopt});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // real dialogs; tests install a RecordingNotifier and read what would have been shown.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 enum class MessageIcon { Information, Warning, Error, Question };
@@ -14,6 +15,8 @@ struct Message {
     QString text;
     QString caption;
     MessageButtons buttons = MessageButtons::Ok;
+    // The button Enter presses; none leaves it to the box.
+    std::optional<MessageAnswer> defaultAnswer;
 };
 
 class Notifier {

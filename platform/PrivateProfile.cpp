@@ -195,6 +195,17 @@ std::optional<QByteArray> editedBody(const ProfileFile& file, const QString& sec
     return result + *header + newline + *entryLine + newline;
 }
 
+// The body with every key set in turn; nullopt when the file's encoding cannot hold one of the texts.
+std::optional<QByteArray> editedBody(ProfileFile file, const std::vector<ProfileKeyValue>& writes)
+{
+    for (const ProfileKeyValue& write : writes) {
+        std::optional<QByteArray> body = editedBody(file, write.section, write.key, write.value);
+        if (!body) return std::nullopt;
+        file.setBody(std::move(*body));
+    }
+    return file.body();
+}
+
 }  // namespace
 
 std::optional<int> parseProfileInt(QStringView text)
@@ -232,16 +243,23 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path)
 {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
-    if (!writableNames(sectionName, keyName, value)) return false;
+    return WritePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& writes, const QString& path)
+{
+    std::vector<ProfileKeyValue> trimmed;
+    for (const ProfileKeyValue& write : writes) {
+        trimmed.push_back({trimBlanks(write.section), trimBlanks(write.key), write.value});
+        if (!writableNames(trimmed.back().section, trimmed.back().key, write.value)) return false;
+    }
     ProfileFile file = ProfileFile::load(path);
     if (file.state() == ProfileFile::State::Unreadable) return false;
 
-    std::optional<QByteArray> body = editedBody(file, sectionName, keyName, value);
+    std::optional<QByteArray> body = editedBody(file, trimmed);
     if (!body) {
         file.convertToUtf8();
-        body = editedBody(file, sectionName, keyName, value);
+        body = editedBody(file, trimmed);
         if (!body) return false;
     } else if (file.state() == ProfileFile::State::Loaded && *body == file.body()) {
         return true;

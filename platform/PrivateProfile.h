@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // Text values are read into buffers of this many characters; the last one holds the terminator.
 constexpr int kProfileTextBufferSize = 255;
@@ -32,6 +33,16 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 // was written: the file exists but cannot be read, it cannot be replaced, or a name or the value would
 // break the line structure (empty names, line breaks, '=' in a key, ']' in a section).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path);
+
+struct ProfileKeyValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Sets every key as WritePrivateProfileString does, in one replacement of the file: either all of
+// them are stored or, when any of them cannot be, none is.
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& writes, const QString& path);
 
 // A profile integer as Windows reads it: blanks, an optional sign, then decimal digits up to the first
 // other character. No digits gives nullopt. Values beyond the int range stop at INT_MIN or INT_MAX.

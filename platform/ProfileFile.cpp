@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/PrivateProfile.h"
 
 #include <QFile>
@@ -88,6 +89,14 @@ QByteArray ProfileFile::newline() const
 bool ProfileFile::save(const QString& path) const
 {
     QSaveFile out(path);
+    if (writeTo(out))
+        return true;
+    qCWarning(lcPlatform).noquote() << "settings file not written:" << path << ":" << out.errorString();
+    return false;
+}
+
+bool ProfileFile::writeTo(QSaveFile& out) const
+{
     // Unbuffered, so a short write (disk full, size limit) shows in write()'s count: a buffered
     // QSaveFile can still commit the truncated file.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QSaveFile;
+
 enum class ProfileEncoding { Utf8, Gbk };
 
 class ProfileFile {
@@ -39,6 +41,8 @@ public:
     bool save(const QString& path) const;
 
 private:
+    // The body (after its byte-order mark, when it had one) through `out`, committed; false on any short write.
+    bool writeTo(QSaveFile& out) const;
     State m_state = State::Missing;
     ProfileEncoding m_encoding = ProfileEncoding::Utf8;
     bool m_hasBom = false;

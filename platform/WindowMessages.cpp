@@ -1,5 +1,6 @@
 #include "platform/WindowMessages.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QCryptographicHash>
@@ -82,17 +83,25 @@ WindowMessageServer::~WindowMessageServer() { close(); }
 bool WindowMessageServer::listen(const QString& windowName)
 {
     close();
+    m_error.clear();
     const QString path = windowChannelPath(windowName);
     if (path.isEmpty())
-        return false;
+        return refuseListening(QStringLiteral("没有只属于本用户的运行文件夹"), path);
     // Listening with access options replaces whatever file has the name, so a live window's
     // socket must be recognised first; one left by a dead process goes.
     if (QFileInfo::exists(path)) {
         if (isLiveServer(path))
-            return false;
+            return refuseListening(QStringLiteral("另一个窗口已在接收这些消息"), path);
         QLocalServer::removeServer(path);
     }
-    return m_server->listen(path);
+    return m_server->listen(path) || refuseListening(m_server->errorString(), path);
+}
+
+bool WindowMessageServer::refuseListening(const QString& reason, const QString& path)
+{
+    m_error = QStringLiteral("%1（%2）").arg(reason, path);
+    qCWarning(lcPlatform).noquote() << "cannot listen on" << path << ":" << reason;
+    return false;
 }
 
 void WindowMessageServer::close()
@@ -117,6 +126,8 @@ void WindowMessageServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (m_peers.size() >= kMostPeers || !peerIsCurrentUser(socket->socketDescriptor())) {
+            qCWarning(lcPlatform) << "peer refused:"
+                                  << (m_peers.size() >= kMostPeers ? "too many peers" : "another user");
             socket->abort();
             socket->deleteLater();
             continue;
@@ -126,7 +137,10 @@ void WindowMessageServer::acceptConnections()
         auto* deadline = new QTimer(socket);
         deadline->setObjectName(QStringLiteral("deadline"));
         deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            qCWarning(lcPlatform) << "peer timed out";
+            socket->abort();
+        });
         deadline->start(m_requestTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -51,6 +51,8 @@ public:
     bool listen(const QString& windowName);
     void close();
     bool isListening() const;
+    // Why the last listen failed, in the program's language; empty after one that succeeded.
+    const QString& errorString() const { return m_error; }
 
     // Runs `handler` for each request naming `messageName`; other requests are answered unhandled.
     void setHandler(const QByteArray& messageName, Handler handler);
@@ -58,6 +60,8 @@ public:
     void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
 
 private:
+    // Records and logs why listening at `path` failed; false.
+    bool refuseListening(const QString& reason, const QString& path);
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
     void handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName);
@@ -67,4 +71,5 @@ private:
     std::map<QByteArray, Handler> m_handlers;
     std::set<QLocalSocket*> m_peers;
     int m_requestTimeoutMs = 5000;
+    QString m_error;
 };

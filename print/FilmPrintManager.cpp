@@ -1,6 +1,6 @@
 #include "print/FilmPrintManager.h"
 
-#include "platform/Notifier.h"
+#include "print/PrintLog.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcvrcs.h>
@@ -24,10 +24,10 @@ namespace {
 constexpr unsigned long kLargestDensity = 65535;
 constexpr unsigned long kLargestIntegerString = 2147483647;
 
-bool refuse(const char* failureText)
+PrintResult refuse(const char* failureText, const QString& reason)
 {
-    notifyError(QString::fromUtf8(failureText), QStringLiteral("错误"));
-    return false;
+    qCWarning(lcPrint).noquote() << failureText << ":" << reason;
+    return PrintResult::failure(QString::fromUtf8(failureText), reason);
 }
 
 bool isUnset(const char* value) { return value == nullptr || *value == '\0'; }
@@ -83,15 +83,22 @@ bool isPriority(const char* value)
            || std::strcmp(value, "LOW") == 0;
 }
 
+const char* const kNoPrintInterface = "no print interface";
+const char* const kValueRefused = "value not allowed for this setting";
+
 // Runs `call` on the print interface when there is one and the value passed our checks;
-// answers whether the toolkit took it, reporting `failureText` otherwise.
+// a refusal carries `failureText` and the reason.
 template <typename Call>
-bool applySetting(DVInterface* printInterface, bool valueIsValid, const char* failureText, Call call)
+PrintResult applySetting(DVInterface* printInterface, bool valueIsValid, const char* failureText, Call call)
 {
-    if (printInterface == nullptr || !valueIsValid)
-        return refuse(failureText);
+    if (printInterface == nullptr)
+        return refuse(failureText, QString::fromLatin1(kNoPrintInterface));
+    if (!valueIsValid)
+        return refuse(failureText, QString::fromLatin1(kValueRefused));
     const OFCondition status = call(*printInterface);
-    return status == EC_Normal ? true : refuse(failureText);
+    if (status == EC_Normal)
+        return PrintResult::success();
+    return refuse(failureText, QString::fromLocal8Bit(status.text()));
 }
 
 std::unique_ptr<DVInterface> buildPrintInterface(const char* configFile)
@@ -122,67 +129,67 @@ std::unique_ptr<CFilmPrintManager> CFilmPrintManager::create(const char* configF
     return manager;
 }
 
-bool CFilmPrintManager::SelectPrinter(const char* targetId)
+PrintResult CFilmPrintManager::SelectPrinter(const char* targetId)
 {
     return applySetting(m_pInterface.get(), !isUnset(targetId), "不能选择指定的打印机",
                         [&](DVInterface& pi) { return pi.setCurrentPrinter(targetId); });
 }
 
-bool CFilmPrintManager::SetDisplayFormat(unsigned long columns, unsigned long rows)
+PrintResult CFilmPrintManager::SetDisplayFormat(unsigned long columns, unsigned long rows)
 {
     return applySetting(m_pInterface.get(), columns > 0 && rows > 0, "不能设置图像的显示格式",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setImageDisplayFormat(columns, rows); });
 }
 
-bool CFilmPrintManager::SetMagnificationType(const char* value)
+PrintResult CFilmPrintManager::SetMagnificationType(const char* value)
 {
     return applySetting(m_pInterface.get(), isCodeString(value), "不能设置胶片放大类型",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setMagnificationType(value); });
 }
 
-bool CFilmPrintManager::SetSmoothingType(const char* value)
+PrintResult CFilmPrintManager::SetSmoothingType(const char* value)
 {
     return applySetting(m_pInterface.get(), isCodeString(value), "不能设置平滑类型",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setSmoothingType(value); });
 }
 
-bool CFilmPrintManager::SetConfigurationInformation(const char* value)
+PrintResult CFilmPrintManager::SetConfigurationInformation(const char* value)
 {
     return applySetting(m_pInterface.get(), isShortText(value), "不能设置图像框的配置信息",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setConfigurationInformation(value); });
 }
 
-bool CFilmPrintManager::SetResolutionID(const char* value)
+PrintResult CFilmPrintManager::SetResolutionID(const char* value)
 {
     return applySetting(m_pInterface.get(), isCodeString(value), "不能设置分辨率",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setResolutionID(value); });
 }
 
-bool CFilmPrintManager::SetBorderDensity(const char* value)
+PrintResult CFilmPrintManager::SetBorderDensity(const char* value)
 {
     return applySetting(m_pInterface.get(), isDensityOrShade(value), "不能设置边界密度",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setBorderDensity(value); });
 }
 
-bool CFilmPrintManager::SetEmptyImageDensity(const char* value)
+PrintResult CFilmPrintManager::SetEmptyImageDensity(const char* value)
 {
     return applySetting(m_pInterface.get(), isDensityOrShade(value), "不能设置空图像的密度",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setEmtpyImageDensity(value); });
 }
 
-bool CFilmPrintManager::SetMaxDensity(const char* value)
+PrintResult CFilmPrintManager::SetMaxDensity(const char* value)
 {
     return applySetting(m_pInterface.get(), isDensity(value), "不能设置图像的最大密度",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setMaxDensity(value); });
 }
 
-bool CFilmPrintManager::SetMinDensity(const char* value)
+PrintResult CFilmPrintManager::SetMinDensity(const char* value)
 {
     return applySetting(m_pInterface.get(), isDensity(value), "不能设置图像的最小密度",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setMinDensity(value); });
 }
 
-bool CFilmPrintManager::SetFilmOrientation(int orientation)
+PrintResult CFilmPrintManager::SetFilmOrientation(int orientation)
 {
     return applySetting(m_pInterface.get(), orientation >= DVPSF_portrait && orientation <= DVPSF_default,
                         "不能设置胶片的方向", [&](DVInterface& pi) {
@@ -190,13 +197,13 @@ bool CFilmPrintManager::SetFilmOrientation(int orientation)
                         });
 }
 
-bool CFilmPrintManager::SetTrim(int trim)
+PrintResult CFilmPrintManager::SetTrim(int trim)
 {
     return applySetting(m_pInterface.get(), trim >= DVPSH_trim_on && trim <= DVPSH_default, "不能设置胶片调整模式",
                         [&](DVInterface& pi) { return pi.getPrintHandler().setTrim(static_cast<DVPSTrimMode>(trim)); });
 }
 
-bool CFilmPrintManager::SetDecimateCrop(int behaviour)
+PrintResult CFilmPrintManager::SetDecimateCrop(int behaviour)
 {
     return applySetting(m_pInterface.get(), behaviour >= DVPSI_decimate && behaviour <= DVPSI_default,
                         "不能设置胶片切取和分样模式", [&](DVInterface& pi) {
@@ -205,37 +212,37 @@ bool CFilmPrintManager::SetDecimateCrop(int behaviour)
                         });
 }
 
-bool CFilmPrintManager::SetNumberOfCopies(unsigned long copies)
+PrintResult CFilmPrintManager::SetNumberOfCopies(unsigned long copies)
 {
     return applySetting(m_pInterface.get(), copies <= kLargestIntegerString, "不能设置胶片的打印份数",
                         [&](DVInterface& pi) { return pi.setPrinterNumberOfCopies(copies); });
 }
 
-bool CFilmPrintManager::SetFilmDestination(const char* value)
+PrintResult CFilmPrintManager::SetFilmDestination(const char* value)
 {
     return applySetting(m_pInterface.get(), isCodeString(value), "不能设置打印机的输出胶片的方向",
                         [&](DVInterface& pi) { return pi.setPrinterFilmDestination(value); });
 }
 
-bool CFilmPrintManager::SetSessionLabel(const char* value)
+PrintResult CFilmPrintManager::SetSessionLabel(const char* value)
 {
     return applySetting(m_pInterface.get(), isLongString(value), "不能设置打印机胶片对话的标签",
                         [&](DVInterface& pi) { return pi.setPrinterFilmSessionLabel(value); });
 }
 
-bool CFilmPrintManager::SetPriority(const char* value)
+PrintResult CFilmPrintManager::SetPriority(const char* value)
 {
     return applySetting(m_pInterface.get(), isPriority(value), "不能设置打印优先级",
                         [&](DVInterface& pi) { return pi.setPrinterPriority(value); });
 }
 
-bool CFilmPrintManager::SetOwnerID(const char* value)
+PrintResult CFilmPrintManager::SetOwnerID(const char* value)
 {
     return applySetting(m_pInterface.get(), isShortString(value), "不能设置打印机的拥有者",
                         [&](DVInterface& pi) { return pi.setPrinterOwnerID(value); });
 }
 
-bool CFilmPrintManager::SetPresentationLut(int mode, const char* lutId)
+PrintResult CFilmPrintManager::SetPresentationLut(int mode, const char* lutId)
 {
     const char* failureText = "不能设置表示查找表";
     switch (mode) {
@@ -255,6 +262,8 @@ bool CFilmPrintManager::SetPresentationLut(int mode, const char* lutId)
             return pi.getCurrentPState().setCurrentPresentationLUT(DVPSP_lin_od);
         });
     default:
-        return m_pInterface != nullptr || refuse(failureText);
+        if (m_pInterface == nullptr)
+            return refuse(failureText, QString::fromLatin1(kNoPrintInterface));
+        return PrintResult::success();
     }
 }

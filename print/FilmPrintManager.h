@@ -1,8 +1,9 @@
 #pragma once
 // The DICOM film print settings of the workstation, held in the print toolkit's objects.
-// Each setter hands its value to the toolkit; a value the toolkit or our own checks refuse is
-// reported through the notifier (caption "错误") and the setter answers false, leaving the previous
-// setting in place. A null or empty text clears the setting (the printer's default).
+// Each setter hands its value to the toolkit; a value the toolkit or our own checks refuse comes
+// back as a failure with the user's text and the reason, leaving the previous setting in place. A null or empty text clears the setting (the printer's default).
+
+#include "print/PrintResult.h"
 
 #include <memory>
 
@@ -26,35 +27,35 @@ public:
     // The toolkit's print interface (printer targets, film sizes, medium...), or nullptr.
     DVInterface* printInterface() const { return m_pInterface.get(); }
 
-    bool SelectPrinter(const char* targetId);
+    PrintResult SelectPrinter(const char* targetId);
     // Image display format "STANDARD\columns,rows"; both must be at least 1.
-    bool SetDisplayFormat(unsigned long columns, unsigned long rows);
-    bool SetMagnificationType(const char* value);
-    bool SetSmoothingType(const char* value);
-    bool SetConfigurationInformation(const char* value);
-    bool SetResolutionID(const char* value);
+    PrintResult SetDisplayFormat(unsigned long columns, unsigned long rows);
+    PrintResult SetMagnificationType(const char* value);
+    PrintResult SetSmoothingType(const char* value);
+    PrintResult SetConfigurationInformation(const char* value);
+    PrintResult SetResolutionID(const char* value);
     // "BLACK", "WHITE" or hundredths of optical density (0..65535).
-    bool SetBorderDensity(const char* value);
-    bool SetEmptyImageDensity(const char* value);
+    PrintResult SetBorderDensity(const char* value);
+    PrintResult SetEmptyImageDensity(const char* value);
     // Hundredths of optical density as decimal text, 0..65535.
-    bool SetMaxDensity(const char* value);
-    bool SetMinDensity(const char* value);
+    PrintResult SetMaxDensity(const char* value);
+    PrintResult SetMinDensity(const char* value);
     // 0 portrait, 1 landscape, 2 printer default.
-    bool SetFilmOrientation(int orientation);
+    PrintResult SetFilmOrientation(int orientation);
     // 0 trim, 1 no trim, 2 printer default.
-    bool SetTrim(int trim);
+    PrintResult SetTrim(int trim);
     // 0 decimate, 1 crop, 2 fail, 3 printer default.
-    bool SetDecimateCrop(int behaviour);
+    PrintResult SetDecimateCrop(int behaviour);
     // 0 leaves the number to the printer.
-    bool SetNumberOfCopies(unsigned long copies);
-    bool SetFilmDestination(const char* value);
-    bool SetSessionLabel(const char* value);
+    PrintResult SetNumberOfCopies(unsigned long copies);
+    PrintResult SetFilmDestination(const char* value);
+    PrintResult SetSessionLabel(const char* value);
     // "HIGH", "MED" or "LOW".
-    bool SetPriority(const char* value);
-    bool SetOwnerID(const char* value);
+    PrintResult SetPriority(const char* value);
+    PrintResult SetOwnerID(const char* value);
     // 0 identity, 1 inverse, 2 the configuration's LUT `lutId`, 3 linear optical density;
     // any other mode changes nothing and answers true.
-    bool SetPresentationLut(int mode, const char* lutId);
+    PrintResult SetPresentationLut(int mode, const char* lutId);
 
 private:
     std::unique_ptr<DVInterface> m_pInterface;

@@ -92,6 +92,17 @@ bool ProfileSettings::setTextValue(Setting setting, const QString& text) const
     return writeText(entry, text);
 }
 
+bool ProfileSettings::setValues(const std::vector<SettingText>& values) const
+{
+    std::vector<ProfileKeyValue> writes;
+    for (const SettingText& value : values) {
+        const SettingEntry& entry = settingEntry(value.setting);
+        Q_ASSERT(entry.store == SettingStore::ProfileFile);
+        writes.push_back({latin1(entry.section), latin1(entry.key), value.text});
+    }
+    return WritePrivateProfileStrings(writes, m_iniPath);
+}
+
 bool ProfileSettings::allowsSecondInstance() const { return intValue(Setting::StartOtherView) == 1; }
 
 SysColours ProfileSettings::sysColours() const

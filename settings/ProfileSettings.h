@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Name of the settings file in the program folder.
 constexpr char kSettingsFileName[] = "Brisvane.ini";
 // Full path of the settings file in `programDirectory`.
@@ -23,6 +25,12 @@ struct SysColours {
     COLORREF viewFont = 0;
     COLORREF viewFontToolbar = 0;  // caption text of the panel bar's headers
     COLORREF viewButton = 0;
+};
+
+// One value to store, already in the text a write of its type would store.
+struct SettingText {
+    Setting setting;
+    QString text;
 };
 
 struct GridLayout {
@@ -46,6 +54,8 @@ public:
     bool setIntValue(Setting setting, int value) const;
     bool setColourValue(Setting setting, COLORREF colour) const;
     bool setTextValue(Setting setting, const QString& text) const;
+    // Stores every value of the settings file in one replacement of it: all or, on failure, none.
+    bool setValues(const std::vector<SettingText>& values) const;
 
     // IsStartOtherView holds exactly 1.
     bool allowsSecondInstance() const;

@@ -46,7 +46,7 @@ constexpr std::array<SettingEntry, kSettingCount> kSettings{{
     colourEntry(S::ViewFontColour, "VIEW_DEFAULT_FONT_COLOR", 0),
     colourEntry(S::ViewFontToolbarColour, "VIEW_DEFAULT_FONT_TOOLBAR", 0),
     colourEntry(S::ViewButtonColour, "VIEW_DEFAULT_BUTTON_COLOR", 11187811),
-    intEntry(S::PanelBarWidth, "SYSFONT", "VIEW_TOOLBAR_WIDTH", 200, kPanelBarWidth),
+    intEntry(S::PanelBarWidth, "SYSFONT", "VIEW_TOOLBAR_WIDTH", 200, kPanelBarWidth, OutOfRange::UseDefault),
     intEntry(S::ApplyToAllImages, "Quenvia", "IsApplyAllImage", 0, kFlag),
     intEntry(S::MagnifierWidth, "Quenvia", "MagWidth", 200, kMagnifierSize),
     intEntry(S::MagnifierHeight, "Quenvia", "MagHeight", 200, kMagnifierSize),

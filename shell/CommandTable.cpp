@@ -171,6 +171,19 @@ void CommandTable::apply(const CmdUI& ui, QAction* action)
 void CommandTable::execute(int id)
 {
     m_router.execute(id);
+    afterCommand(id);
+}
+
+void CommandTable::sendToView(int id)
+{
+    m_router.executeInView(id);
+    afterCommand(id);
+}
+
+void CommandTable::send(int id) { execute(id); }
+
+void CommandTable::afterCommand(int id)
+{
     // A checkable action flips its own mark when triggered; the handlers' answer decides it.
     updateActions(actionsOf(id));
     emit commandExecuted(id);

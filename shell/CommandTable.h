@@ -49,6 +49,11 @@ public:
     // Asks every command's update handler.
     void updateAll();
 
+    // What a panel button does; the command has run when these return. sendToView reaches only the
+    // view and its document (nothing without a view), send the whole route from the view on.
+    void sendToView(int id);
+    void send(int id);
+
 signals:
     // After a command ran (or found no handler).
     void commandExecuted(int id);
@@ -58,6 +63,7 @@ private:
     QMenu* buildMenu(const MenuEntry& popup, QWidget* parent);
     void apply(const CmdUI& ui, QAction* action);
     void execute(int id);
+    void afterCommand(int id);
     void createAccelerators(const CommandInfo& info, QWidget* host);
 
     CommandRouter& m_router;

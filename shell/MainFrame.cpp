@@ -1,9 +1,13 @@
 #include "shell/MainFrame.h"
 
+#include "shell/CinePanel.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandPanels.h"
 #include "shell/CommandTable.h"
+#include "shell/PanelBar.h"
 #include "shell/PlainKeyGuard.h"
 #include "shell/ToolbarCustomizeDlg.h"
+#include "shell/WindowLevelPanel.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -48,6 +52,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
     m_clientLayout->setSpacing(0);
     setCentralWidget(client);
+    createPanelBar();
 
     registerCommands();
 
@@ -74,6 +79,25 @@ void CMainFrame::createToolbar()
     setToolbarButtons(defaultToolbarButtons());
     m_toolbar->hide();
 }
+
+void CMainFrame::createPanelBar()
+{
+    auto* bar = new CPanelBar;
+    bar->SetFrameBars(m_toolbar, statusBar());
+    const QPixmap noBitmap;
+    CommandTable& commands = *m_commands;
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kImageTools), noBitmap, new CImageToolPanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kWindowLevel), noBitmap, new CWindowLevelPanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kMeasure), noBitmap, new CMeasurePanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kCine), noBitmap, new CCinePanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kLayout), noBitmap, new CLayoutPanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kPrint), noBitmap, new CPrintPanel(commands));
+    bar->AddPanel(QString::fromUtf8(PanelCaption::kStudyTools), noBitmap, new CStudyToolPanel(commands));
+    bar->ExpandPanel(QString::fromUtf8(PanelCaption::kImageTools), true);
+    setPanelBar(bar);
+}
+
+CPanelBar* CMainFrame::panels() const { return qobject_cast<CPanelBar*>(m_panelBar); }
 
 void CMainFrame::createStatusPanes()
 {
@@ -126,8 +150,10 @@ void CMainFrame::setView(QWidget* view, CommandTarget* commands)
 
 void CMainFrame::setPanelBar(QWidget* panelBar)
 {
-    if (m_panelBar)
+    if (m_panelBar) {
         m_clientLayout->removeWidget(m_panelBar);
+        delete m_panelBar;
+    }
     m_panelBar = panelBar;
     if (!panelBar)
         return;

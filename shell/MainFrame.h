@@ -14,6 +14,7 @@
 #include <vector>
 
 class CFilmPrintManager;
+class CPanelBar;
 class CImageSet;
 class CommandTable;
 class QDockWidget;
@@ -39,9 +40,12 @@ public:
     // `commands` may be the view itself; nullptr leaves the view step empty.
     void setView(QWidget* view, CommandTarget* commands);
     QWidget* view() const { return m_view; }
-    // The panel bar stands at the left edge over the whole client height.
+    // The panel bar stands at the left edge over the whole client height. The frame starts with its
+    // own, holding the seven panels with "图像处理" expanded; a bar put in its place replaces it.
     void setPanelBar(QWidget* panelBar);
     QWidget* panelBar() const { return m_panelBar; }
+    // The frame's own panel bar, or nullptr once another bar took its place.
+    CPanelBar* panels() const;
     // The thumbnail bar docks at the right; command 32772 shows and hides it.
     void setThumbnailBar(QDockWidget* thumbnailBar);
     QDockWidget* thumbnailBar() const { return m_thumbnailBar; }
@@ -65,9 +69,10 @@ public:
     // archive program find this window: a later start brings it to the front, and every path the
     // archive program announces goes to `openPath`, in order. The paths come from the shared block
     // `blockName` (empty: the archive program's "DcmImage"). False when another live window of
-    // ours already takes them under that name.
+    // ours already takes them under that name or the channel cannot be made; `reason`, when
+    // given, then says why.
     bool listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                         const QString& blockName = QString());
+                         const QString& blockName = QString(), QString* reason = nullptr);
     // Restores the window when minimised, raises and activates it, then its open modal dialog.
     void bringToFront();
 
@@ -103,6 +108,7 @@ protected:
 private:
     void createStatusPanes();
     void createToolbar();
+    void createPanelBar();
     void registerCommands();
     void toggleBar(QWidget* bar);
     void updatePanes();

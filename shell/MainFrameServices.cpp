@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowMessages.h"
 #include "print/FilmPrintManager.h"
+#include "print/ui/PrintFailureReport.h"
 
 #include <QApplication>
 
@@ -39,24 +40,24 @@ void selectFirstPrinter(DVInterface& printInterface)
 
 void applyManagerDefaults(CFilmPrintManager& manager)
 {
-    // Each setter reports its own refusal; the next one runs regardless.
-    manager.SetNumberOfCopies(1);
-    manager.SetPresentationLut(0, nullptr);
-    manager.SetFilmOrientation(0);
-    manager.SetMagnificationType("CUBIC");
-    manager.SetSmoothingType(nullptr);
-    manager.SetConfigurationInformation(nullptr);
-    manager.SetResolutionID(nullptr);
-    manager.SetBorderDensity(nullptr);
-    manager.SetEmptyImageDensity(nullptr);
-    manager.SetPriority("MED");
-    manager.SetMaxDensity(nullptr);
-    manager.SetMinDensity(nullptr);
-    manager.SetTrim(0);
-    manager.SetDecimateCrop(3);
-    manager.SetFilmDestination("STOREDPRINT");
-    manager.SetSessionLabel(nullptr);
-    manager.SetOwnerID(nullptr);
+    // Each refusal is shown; the next setting is made regardless.
+    reportPrintFailure(manager.SetNumberOfCopies(1));
+    reportPrintFailure(manager.SetPresentationLut(0, nullptr));
+    reportPrintFailure(manager.SetFilmOrientation(0));
+    reportPrintFailure(manager.SetMagnificationType("CUBIC"));
+    reportPrintFailure(manager.SetSmoothingType(nullptr));
+    reportPrintFailure(manager.SetConfigurationInformation(nullptr));
+    reportPrintFailure(manager.SetResolutionID(nullptr));
+    reportPrintFailure(manager.SetBorderDensity(nullptr));
+    reportPrintFailure(manager.SetEmptyImageDensity(nullptr));
+    reportPrintFailure(manager.SetPriority("MED"));
+    reportPrintFailure(manager.SetMaxDensity(nullptr));
+    reportPrintFailure(manager.SetMinDensity(nullptr));
+    reportPrintFailure(manager.SetTrim(0));
+    reportPrintFailure(manager.SetDecimateCrop(3));
+    reportPrintFailure(manager.SetFilmDestination("STOREDPRINT"));
+    reportPrintFailure(manager.SetSessionLabel(nullptr));
+    reportPrintFailure(manager.SetOwnerID(nullptr));
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ bool CMainFrame::InitFilmSession(CFilmPrintManager* manager)
         return false;
     DVPSStoredPrint& storedPrint = printInterface->getPrintHandler();
     selectFirstPrinter(*printInterface);
-    manager->SetDisplayFormat(1, 1);
+    reportPrintFailure(manager->SetDisplayFormat(1, 1));
     storedPrint.setFilmSizeID(kFilmSize);
     printInterface->setPrinterMediumType(kMediumType);
     storedPrint.setPrintIllumination(kIllumination);
@@ -112,12 +113,15 @@ bool CMainFrame::InitFilmSession(CFilmPrintManager* manager)
 }
 
 bool CMainFrame::listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                                 const QString& blockName)
+                                 const QString& blockName, QString* reason)
 {
     Services& s = services();
     s.imageComing.reset();
-    if (!s.programChannel.listen(programName))
+    if (!s.programChannel.listen(programName)) {
+        if (reason)
+            *reason = s.programChannel.errorString();
         return false;
+    }
     SingleInstance::acceptBringForward(s.programChannel, [this] { bringToFront(); });
     s.imageComing = std::make_unique<CImageComingReceiver>(
         s.programChannel, std::move(openPath), blockName.isEmpty() ? QString::fromLatin1(kImageBlockName) : blockName);

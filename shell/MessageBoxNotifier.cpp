@@ -35,6 +35,21 @@ QMessageBox::StandardButtons boxButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton buttonOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 // Closing the box with Esc or the window's close button gives the box's escape button.
 MessageAnswer answerOf(int button, MessageButtons buttons)
 {
@@ -62,5 +77,7 @@ MessageAnswer MessageBoxNotifier::show(const Message& message)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // Windows line breaks in stored texts
     QMessageBox box(boxIcon(message.icon), caption, text, boxButtons(message.buttons),
                     QApplication::activeWindow());
+    if (message.defaultAnswer)
+        box.setDefaultButton(buttonOf(*message.defaultAnswer));
     return answerOf(box.exec(), message.buttons);
 }

@@ -2,31 +2,35 @@
 
 #include "image/dicom/DicomImage.h"
 
-#include "platform/Notifier.h"
+#include "image/dicom/ImageLog.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcstack.h>
 
-#include <cstdlib>
-
 namespace {
 
-const char* const kLookupFailedCaption = "没有找到此数据元素";
-const char* const kInsertFailedCaption = "失败";
-
-// A failed look-up names the element; a missing one is not worth a message.
-void ReportLookupFailure(const OFCondition& status, const DcmTagKey& tag)
+// A failed look-up is logged with the element's name; a missing element is no failure.
+void LogLookupFailure(const OFCondition& status, const DcmTagKey& tag)
 {
     if (status.good() || status == EC_TagNotFound)
         return;
-    notifyError(QString::fromUtf8(DcmTag(tag).getTagName()), QString::fromUtf8(kLookupFailedCaption));
+    qCWarning(lcImage) << "cannot read element" << DcmTag(tag).getTagName() << ":" << status.text();
 }
 
-bool ReportInsertFailure(const char* text)
+bool LogInsertFailure(const DcmTagKey& tag, const char* why)
 {
-    notifyError(QString::fromUtf8(text), QString::fromUtf8(kInsertFailedCaption));
+    qCWarning(lcImage) << "cannot insert element" << DcmTag(tag).getTagName() << ":" << why;
     return false;
+}
+
+// Value `position` of a decimal element, read without regard to the user's locale; 0 when missing.
+float ReadDecimal(DcmItem& item, const DcmTagKey& tag, unsigned long position)
+{
+    Float64 value = 0.0;
+    const OFCondition status = item.findAndGetFloat64(tag, value, position);
+    LogLookupFailure(status, tag);
+    return status.good() ? static_cast<float>(value) : 0.0f;
 }
 
 // The first value of an integer element, read as its value representation stores it.
@@ -84,7 +88,7 @@ OFString CDicomImage::FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSea
     if (pItem == nullptr)
         return value;
     const OFCondition status = pItem->findAndGetOFStringArray(tag, value, bSearchIntoSub);
-    ReportLookupFailure(status, tag);
+    LogLookupFailure(status, tag);
     return status.good() ? value : OFString();
 }
 
@@ -102,24 +106,24 @@ int CDicomImage::FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchI
         else
             status = EC_IllegalCall;
     }
-    ReportLookupFailure(status, tag);
+    LogLookupFailure(status, tag);
     return status.good() ? value : 0;
 }
 
 bool CDicomImage::InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFString& value, bool bReplace)
 {
     if (pItem == nullptr)
-        return ReportInsertFailure("插入字符串失败");
+        return LogInsertFailure(tag, "no item");
     DcmElement* element = DcmItem::newDicomElement(tag);
     if (element == nullptr)
-        return ReportInsertFailure("新建数据元素失败");
+        return LogInsertFailure(tag, "no such element");
     if (!value.empty() && element->putOFStringArray(value).bad()) {
         delete element;
-        return ReportInsertFailure("不能插入字符串");
+        return LogInsertFailure(tag, "value not accepted");
     }
     if (pItem->insert(element, bReplace).bad()) {
         delete element;
-        return ReportInsertFailure("不能插入此数据元素");
+        return LogInsertFailure(tag, "not accepted by the item");
     }
     return true;
 }
@@ -133,10 +137,7 @@ int CDicomImage::GetSamplesPerPixel()
 float CDicomImage::GetRowSpacing()
 {
     DcmDataset* dataset = DatasetOf(m_pFileFormat.get());
-    if (dataset == nullptr)
-        return 0.0f;
-    const OFString spacing = FindString(dataset, DCM_PixelSpacing, false);
-    return static_cast<float>(std::atof(spacing.substr(0, spacing.find('\\')).c_str()));
+    return dataset != nullptr ? ReadDecimal(*dataset, DCM_PixelSpacing, 0) : 0.0f;
 }
 
 float CDicomImage::GetColumnSpacing()
@@ -144,8 +145,8 @@ float CDicomImage::GetColumnSpacing()
     DcmDataset* dataset = DatasetOf(m_pFileFormat.get());
     if (dataset == nullptr)
         return 0.0f;
-    const OFString spacing = FindString(dataset, DCM_PixelSpacing, false);
-    const size_t separator = spacing.find('\\');
-    const OFString second = separator == OFString_npos ? spacing : spacing.substr(separator + 1);
-    return static_cast<float>(std::atof(second.c_str()));
+    // A single value stands for both directions.
+    Float64 second = 0.0;
+    const bool bothGiven = dataset->findAndGetFloat64(DCM_PixelSpacing, second, 1).good();
+    return ReadDecimal(*dataset, DCM_PixelSpacing, bothGiven ? 1 : 0);
 }

@@ -132,11 +132,12 @@ bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_Grp
 {
     if (!file.IsOpen())
         return Refuse(reason, file.Failure());
-    if (!CheckDicomNesting(file, reason))
-        return false;
+    std::string finding;
+    if (!CheckDicomNesting(file, &finding))
+        return Refuse(reason, UnsafeDicomContent(finding));
     DescriptorInputStream stream(file.Descriptor(), offile_off_t(file.Size()));
     if (stream.status().bad())
-        return Refuse(reason, std::string("cannot read the file: ") + stream.status().text());
+        return Refuse(reason, std::string("无法读取文件（") + stream.status().text() + "）");
     OFCondition status;
     try {
         fileFormat.clear();
@@ -145,10 +146,10 @@ bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_Grp
         status = fileFormat.read(stream, EXS_Unknown, groupLength, maxReadLength);
         fileFormat.transferEnd();
     } catch (const std::bad_alloc&) {
-        return Refuse(reason, "out of memory");
+        return Refuse(reason, "内存不足，无法读取文件");
     }
     if (status.bad())
-        return Refuse(reason, std::string("cannot read DICOM file: ") + status.text());
+        return Refuse(reason, std::string("无法读取DICOM文件（") + status.text() + "）");
     return true;
 }
 
@@ -156,7 +157,7 @@ bool ReadCheckedDicomFile(const char* path, DcmFileFormat& fileFormat, E_GrpLenE
                           Uint32 maxReadLength, std::string* reason)
 {
     if (!path || !*path)
-        return Refuse(reason, "no file name given");
+        return Refuse(reason, "没有给出文件名");
     const OpenFile file(path);
     return ReadCheckedDicomFile(file, fileFormat, groupLength, maxReadLength, reason);
 }

@@ -14,9 +14,9 @@
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmimage/diregist.h>  // lets DicomImage render colour images
 #include <dcmtk/dcmimgle/dcmimage.h>
+#include <dcmtk/ofstd/ofstd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,10 +45,11 @@ bool HasMetaHeader(DcmFileFormat& fileFormat)
     return meta != nullptr && meta->card() > 0;
 }
 
+// A decimal string with a point whatever the user's locale, as the toolkit's own formatter writes it.
 OFString FormatDouble(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%lf", value);
+    OFStandard::ftoa(text, sizeof text, value, OFStandard::ftoa_format_f, 0, 6);
     return OFString(text);
 }
 
@@ -120,11 +121,11 @@ bool CDicomImage::Load(const char* pszPath)
     Reset();
     m_strLastError.clear();
     if (pszPath == nullptr || *pszPath == '\0')
-        return Fail("no file name given");
+        return Fail("没有给出文件名");
 
     std::unique_ptr<DcmFileFormat> fileFormat(new (std::nothrow) DcmFileFormat);
     if (!fileFormat)
-        return Fail("out of memory");
+        return Fail("内存不足");
     // The toolkit's parser recurses per nested sequence: the file is refused when it would overflow
     // the stack, and the toolkit parses the very bytes that were checked.
     std::string guardReason;
@@ -134,10 +135,10 @@ bool CDicomImage::Load(const char* pszPath)
     DcmDataset* dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();
     if (!CanDecodePixelData(m_eTransferSyntax))
-        return Fail("pixel data in transfer syntax " + TransferSyntaxText(m_eTransferSyntax) + " cannot be decoded");
+        return Fail("传输语法 " + TransferSyntaxText(m_eTransferSyntax) + " 的像素数据无法解码");
     // Frames the decoders would loop on, or pixel data that cannot hold what the attributes claim.
     if (!CheckDicomPixelData(*dataset, &guardReason))
-        return Fail(guardReason);
+        return Fail(UnsafeDicomContent(guardReason));
     // Checked before the pixel data is read: the file's copy and the toolkit's decoded copy.
     if (!m_memory.Reserve(2 * std::min(DecodedPixelBytes(*dataset), UINT64_MAX / 2), &guardReason))
         return Fail(guardReason);
@@ -171,11 +172,11 @@ bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)
         m_pDicomImage.reset(new DicomImage(m_pFileFormat.get(), eXfer, m_nOpenFlags, 0, 0));
     } catch (const std::bad_alloc&) {
         m_pDicomImage.reset();
-        return Fail("out of memory rendering the image");
+        return Fail("内存不足，无法显示图像");
     }
     const EI_Status status = m_pDicomImage->getStatus();
     if (status != EIS_Normal)
-        return Fail(std::string("cannot render image (") + DicomImage::getString(status) + ") in transfer syntax " +
+        return Fail(std::string("无法显示图像（") + DicomImage::getString(status) + "），传输语法 " +
                     TransferSyntaxText(eXfer));
     m_nFrameCount = m_pDicomImage->getFrameCount();
 

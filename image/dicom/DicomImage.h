@@ -80,12 +80,12 @@ public:
     // The loaded file's header and dataset (window texts supplied at load included); nullptr before a load.
     DcmFileFormat* GetFileFormat();
 
-    // Element access on any item. A toolkit failure other than a missing element shows a message box.
+    // Element access on any item. A toolkit failure other than a missing element is logged.
     // The element's values as stored, backslash-separated; "" when missing.
     static OFString FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
     // The element's first value as an integer (VR IS, SL, SS, UL, US); 0 when it cannot be read.
     static int FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
-    // Inserts a new element holding `value` (none when empty); every failure shows a box and answers false.
+    // Inserts a new element holding `value` (none when empty); every failure is logged and answers false.
     static bool InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFString& value, bool bReplace);
 
 protected:

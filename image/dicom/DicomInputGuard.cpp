@@ -491,6 +491,11 @@ bool CheckDicomNesting(const char* path, std::string* reason)
     return CheckDicomNesting(file, reason);
 }
 
+std::string UnsafeDicomContent(const std::string& finding)
+{
+    return "文件内容超出可安全读取的范围（" + finding + "）";
+}
+
 bool CheckDicomNesting(const OpenFile& file, std::string* reason)
 {
     if (!file.IsOpen())

@@ -32,6 +32,10 @@ bool CheckDicomNesting(const OpenFile& file, std::string* reason);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);
 
+// The reason a refused file is given, around the checks' finding (which names the offending
+// structure in the toolkit's terms).
+std::string UnsafeDicomContent(const std::string& finding);
+
 // Decoded pixel data (all frames) larger than this is refused: the toolkit allocates it whole, so a
 // file of a few bytes that claims more would take the machine's memory.
 constexpr std::uint64_t kMaxDecodedPixelBytes = 2ull << 30;

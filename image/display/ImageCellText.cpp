@@ -3,6 +3,7 @@
 
 #include "image/dicom/DicomImage.h"
 #include "image/dicom/DicomInfo.h"
+#include "image/geometry/ScreenFont.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -128,7 +129,7 @@ bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhi
     if (!IsDicom() || !m_bShowPatientText)
         return true;
     painter.save();
-    painter.setFont(m_fontPatientText);
+    painter.setFont(PixelSizedFont(m_fontPatientText));
     painter.setPen(toQColor(bWhite ? RGB(255, 255, 255) : m_crPatientText));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics = painter.fontMetrics();

@@ -1,6 +1,7 @@
 #include "image/display/ImageGrid.h"
 
 #include "image/geometry/FloatGeometry.h"
+#include "image/geometry/ScreenFont.h"
 #include "image/display/ImageCell.h"
 
 #include <QFontMetrics>
@@ -374,6 +375,7 @@ bool CImageGrid::DrawRuler(QPainter& painter, const CRect& rect, float fZoom, fl
                            float fHorizontalSpacing)
 {
     painter.save();
+    painter.setFont(PixelSizedFont(painter.font()));
     RulerScale scale;
     if (rulerScaleFor(fVerticalSpacing, word(rect.Height()), fZoom, &scale)) drawVerticalRuler(painter, rect, scale);
     if (rulerScaleFor(fHorizontalSpacing, word(rect.Width()), fZoom, &scale))

@@ -15,22 +15,22 @@ CImageSet::~CImageSet()
     CloseAll();
 }
 
-bool CImageSet::AddFile(const char* pszPath)
+bool CImageSet::AddFile(const char* pszPath, QString* reason)
 {
     auto file = std::make_unique<CImageFile>();
-    m_strLastError.clear();
-    if (pszPath == nullptr || !file->Open(pszPath)) {
-        m_strLastError = file->GetLastError();
+    if (!file->Open(pszPath, reason)) return false;
+    auto cell = std::make_unique<CImageCell>();
+    if (!cell->Attach(file->GetImage(), file->GetInfo(), -1)) {
+        if (reason) *reason = QStringLiteral("无法显示此图像");
         return false;
     }
-    auto cell = std::make_unique<CImageCell>();
-    if (!cell->Attach(file->GetImage(), file->GetInfo(), -1)) return false;
     cell->SetFitMode(CImageCell::FitToCell);
 
     m_files.push_back(std::move(file));
     // The new cell goes after the last one.
     if (GetCount() > 0) SelectImage(GetCount() - 1, false);
     if (!m_grid.AppendCell(cell.get(), -1)) {
+        if (reason) *reason = QStringLiteral("已打开的图像太多，最多 %1 幅").arg(CImageGrid::kMaxCells);
         DestroyCell(cell.release());
         return false;
     }
@@ -352,6 +352,7 @@ bool CImageSet::SetWindow(double fCenter, double fWidth, int nScope)
     } else {
         return false;
     }
-    for (CImageCell* cell : cells) cell->SetWindow(fCenter, fWidth);
-    return true;
+    bool taken = false;
+    for (CImageCell* cell : cells) taken = cell->SetWindow(fCenter, fWidth) || taken;
+    return taken;
 }

@@ -12,8 +12,6 @@
 
 #include <QString>
 
-#include <string>
-
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/ofstd/ofstring.h>
 
@@ -41,10 +39,9 @@ public:
 
     // Building and closing.
     // Opens the file and shows it in a new cell after the last one; afterwards the first cell is
-    // current. False, with the set as it was, when the file cannot be opened or rendered.
-    bool AddFile(const char* pszPath);
-    // Why the last AddFile failed; empty when the image gave no reason.
-    const std::string& GetLastError() const { return m_strLastError; }
+    // current. False, with the set as it was, when the file cannot be opened or rendered; `reason`,
+    // when given, then says why in the program's language.
+    bool AddFile(const char* pszPath, QString* reason = nullptr);
     // Closes cell nIndex (-1: the current cell). False when there is no such cell.
     bool CloseImage(int nIndex);
     // Takes a cell of this set out of the grid and deletes it, and its file once no cell refers to
@@ -134,7 +131,7 @@ public:
     // Value ranges of the image's stored bit depth; outputs untouched (false) without a current cell.
     virtual bool GetWindowRange(double* pWidthMax, double* pWidthMin, double* pLevelMax, double* pLevelMin) const;
     // Sets the window on every selected cell (SelectedCells) or every cell (AllCells), each cell
-    // rendering its default frame again. False for another scope.
+    // rendering its default frame again. False for another scope or when no cell took the window.
     bool SetWindow(double fCenter, double fWidth, int nScope);
 
 private:
@@ -143,6 +140,5 @@ private:
     void DestroyCell(CImageCell* pCell);
 
     std::vector<std::unique_ptr<CImageFile>> m_files;
-    std::string m_strLastError;
     CImageGrid m_grid;
 };

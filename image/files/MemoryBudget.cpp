@@ -56,9 +56,8 @@ bool ImageMemoryReservation::Reserve(std::uint64_t bytes, std::string* reason)
     do {
         if (bytes > budget || inUse > budget - bytes) {
             if (reason)
-                *reason = "the image needs " + Megabytes(bytes) + " of memory, but only " +
-                          Megabytes(inUse < budget ? budget - inUse : 0) + " of the " + Megabytes(budget) +
-                          " set aside for images are free";
+                *reason = "图像需要 " + Megabytes(bytes) + " 内存，但为图像预留的 " + Megabytes(budget) +
+                          " 中只剩 " + Megabytes(inUse < budget ? budget - inUse : 0) + " 可用";
             return false;
         }
     } while (!g_inUse.compare_exchange_weak(inUse, inUse + bytes));

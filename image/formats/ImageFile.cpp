@@ -4,11 +4,17 @@
 #include "image/formats/JpegImage.h"
 #include "image/formats/SeqImage.h"
 
+#include "image/dicom/ImageLog.h"
+
 #include <QByteArray>
+#include <QFile>
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,53 @@ bool LoadInfo(CDicomInfo& info, CDicomImage& image, const char* path)
 {
     DcmFileFormat* loaded = image.GetFileFormat();
     return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
+}
+
+// Why the path cannot be read as a file at all; empty when it can be tried. Asked of the name's
+// own bytes, which need not be UTF-8; the loaders' open stays the one that counts.
+QString AccessProblem(const char* path)
+{
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return QStringLiteral("文件不存在");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("这是一个文件夹，不是图像文件");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("不是普通文件");
+    if (::access(path, R_OK) != 0)
+        return QStringLiteral("没有读取此文件的权限");
+    return QString();
+}
+
+QString FormatName(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Seq:
+        return QStringLiteral("SEQ");
+    case ImageFormat::Bmp:
+        return QStringLiteral("BMP");
+    case ImageFormat::Jpeg:
+        return QStringLiteral("JPEG");
+    case ImageFormat::Dicom:
+        break;
+    }
+    return QStringLiteral("DICOM");
+}
+
+// The image's own reason, or one naming the format it was read as.
+QString LoadProblem(const CDicomImage& image, ImageFormat format)
+{
+    if (!image.GetLastError().empty())
+        return QString::fromStdString(image.GetLastError());
+    return QStringLiteral("不是可以显示的%1图像").arg(FormatName(format));
+}
+
+bool Refuse(const char* path, const QString& why, QString* reason)
+{
+    qCWarning(lcImage).noquote() << "cannot open" << QFile::decodeName(path) << ":" << why;
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 } // namespace
@@ -63,23 +116,21 @@ CImageFile::~CImageFile()
     Close();
 }
 
-bool CImageFile::Open(const char* path)
+bool CImageFile::Open(const char* path, QString* reason)
 {
     if (!path)
-        return false;
+        return Refuse("", QStringLiteral("没有给出文件名"), reason);
+    const QString access = AccessProblem(path);
+    if (!access.isEmpty())
+        return Refuse(path, access, reason);
     const ImageFormat format = ImageFormatForPath(path);
     const bool dicom = format == ImageFormat::Dicom;
     std::unique_ptr<CDicomImage> image = NewImage(format);
+    if (!image->Load(path))
+        return Refuse(path, LoadProblem(*image, format), reason);
     auto info = std::make_unique<CDicomInfo>();
-    m_strLastError.clear();
-    if (!image->Load(path)) {
-        m_strLastError = image->GetLastError();
-        return false;
-    }
-    if (dicom && !LoadInfo(*info, *image, path)) {
-        m_strLastError = "cannot read the header";
-        return false;
-    }
+    if (dicom && !LoadInfo(*info, *image, path))
+        return Refuse(path, QStringLiteral("无法读取文件头信息"), reason);
     info->SetIsDicom(dicom);
     Close();
     m_strPath = path;

@@ -5,10 +5,11 @@
 #include "image/dicom/DicomImage.h"
 #include "image/dicom/DicomInfo.h"
 
+#include <QString>
+
 #include <dcmtk/ofstd/ofstring.h>
 
 #include <memory>
-#include <string>
 
 enum class ImageFormat { Dicom, Seq, Bmp, Jpeg };
 
@@ -25,20 +26,18 @@ public:
     CImageFile& operator=(const CImageFile&) = delete;
 
     // Creates and loads the image of the chosen class (and, for DICOM, the header reader); true when
-    // the file is open. On false the holder keeps what it held. The path is kept exactly as given.
-    bool Open(const char* path);
+    // the file is open. On false the holder keeps what it held and `reason`, when given, says why in
+    // the program's language. The path is kept exactly as given.
+    bool Open(const char* path, QString* reason = nullptr);
     // Drops the image and the header reader; always true.
     bool Close();
 
     const OFString& GetPath() const { return m_strPath; }
-    // Why the last Open failed; empty when the image gave no reason.
-    const std::string& GetLastError() const { return m_strLastError; }
     CDicomImage* GetImage() const { return m_pImage.get(); }
     CDicomInfo* GetInfo() const { return m_pInfo.get(); }
 
 private:
     OFString m_strPath;
-    std::string m_strLastError;
     std::unique_ptr<CDicomInfo> m_pInfo;
     std::unique_ptr<CDicomImage> m_pImage;
 };

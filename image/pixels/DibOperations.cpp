@@ -207,10 +207,17 @@ bool CDib::FlipVertical()
 {
     if (!m_pBits)
         return false;
-    const int stride = GetStride();
+    // Whole rows through a spare row: three block copies per pair instead of a byte-by-byte swap.
+    const std::size_t stride = std::size_t(GetStride());
+    std::unique_ptr<Byte[]> spare(new (std::nothrow) Byte[stride]);
+    if (!spare)
+        return false;
     for (int top = 0, bottom = m_nHeight - 1; top < bottom; ++top, --bottom) {
-        Byte* a = m_pBits.get() + std::size_t(top) * stride;
-        std::swap_ranges(a, a + stride, m_pBits.get() + std::size_t(bottom) * stride);
+        Byte* upper = m_pBits.get() + std::size_t(top) * stride;
+        Byte* lower = m_pBits.get() + std::size_t(bottom) * stride;
+        std::memcpy(spare.get(), upper, stride);
+        std::memcpy(upper, lower, stride);
+        std::memcpy(lower, spare.get(), stride);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "annotate/DrawRect.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 #include <QFont>
 #include <QImage>
@@ -117,6 +118,14 @@ TEST(DrawRect, LabelTexts)
     EXPECT_EQ(MeasurementLabel(1250.0f, true, false), QString::fromUtf8("   1250.00像素"));
     EXPECT_EQ(MeasurementLabel(6.0f, false, true), QString::fromUtf8("      6.00毫米"));
     EXPECT_EQ(MeasurementLabel(6.0f, false, false), QString::fromUtf8("      6.00像素"));
+}
+
+TEST(DrawRect, LabelTextsKeepTheirPointUnderACommaDecimalLocale)
+{
+    const CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.active()) << comma.problem();
+    EXPECT_EQ(MeasurementLabel(3.25f, false, true), QString::fromUtf8("      3.25毫米"));
+    EXPECT_EQ(AngleLabel(47.5f), QString::fromUtf8("     47.50°"));
 }
 
 TEST(DrawRect, LabelOnlyWithAMeasurement)

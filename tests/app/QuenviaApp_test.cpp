@@ -4,6 +4,7 @@
 // box. Each test runs with a program folder, a working folder and a per-user profile of its own.
 
 #include "app/AboutDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
@@ -13,12 +14,19 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
+#include "print/FilmPrintManager.h"
+#include "print/ui/FilmFormatDlg.h"
+#include "print/ui/FilmPrintDlg.h"
+#include "settings/ui/EnvironmentOptionDlg.h"
+#include "settings/ui/SystemSettingsDlg.h"
+#include "settings/ui/WindowPresetDlg.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "tests/support/DicomBytes.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 #include "tests/support/UniqueName.h"
@@ -27,20 +35,35 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmpstat/dviface.h>
+#include <dcmtk/dcmpstat/dvpssp.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -89,11 +112,25 @@ protected:
         return *m_app;
     }
 
+    // Starts the program and lets it open the command line's files.
     CQuenviaApp& start(const QStringList& arguments = {})
     {
         CQuenviaApp& app = makeApp();
         EXPECT_TRUE(app.InitInstance(arguments));
+        EXPECT_TRUE(loaded());
         return app;
+    }
+
+    // Waits until every queued file is open or reported.
+    bool loaded() const
+    {
+        return QTest::qWaitFor([this] { return !m_app->loadQueue()->isLoading(); });
+    }
+
+    void openChosenFiles()
+    {
+        ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+        ASSERT_TRUE(loaded());
     }
 
     // Ends the running program as the event loop's end does, and starts it once more.
@@ -183,6 +220,23 @@ TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
     EXPECT_EQ(start().mainFrame()->windowTitle(), title);
 }
 
+TEST_F(AppTest, EveryItemTheRunningProgramEnablesHasAHandler)
+{
+    CQuenviaApp& app = start({pydicomFile("CT_small.dcm")});
+    CommandTable& commands = app.mainFrame()->commands();
+    commands.updateAll();
+    int enabled = 0;
+    for (int id : commands.ids()) {
+        for (QAction* action : commands.actionsOf(id)) {
+            if (action->isEnabled()) {
+                ++enabled;
+                EXPECT_TRUE(app.mainFrame()->router().handlerOf(id).has_value()) << id;
+            }
+        }
+    }
+    EXPECT_GT(enabled, 0);
+}
+
 TEST_F(AppTest, TheShippedExampleSettingsStartTheUsualViewer)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Brisvane.ini"), m_folder.filePath("Brisvane.ini")));
@@ -237,7 +291,9 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     const QString name = uniqueProgramName();
     SingleInstance running(name);
     ASSERT_TRUE(running.acquire());
-    EXPECT_FALSE(makeApp(name).InitInstance({}));
+    CQuenviaApp& app = makeApp(name);
+    app.setInstanceAnswerTimeout(200);
+    EXPECT_FALSE(app.InitInstance({}));
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("程序已经运行，但出现了意想不到的问题!\n请重新启动。"));
     EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("报告"));
@@ -265,7 +321,7 @@ TEST_F(AppTest, WithoutAPrivateRuntimeFolderTheStartSaysSoAndGoesOn)
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
-TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
+TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessage)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.dcm"));
     const QString notAnImage = textFile("notes.txt");
@@ -273,14 +329,17 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReported)
            pydicomFile("MR_small.dcm")});
 
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64"}));
-    ASSERT_EQ(m_messages.messages.size(), 2u);
-    EXPECT_TRUE(m_messages.messages[0].text.contains(missing)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages[1].text.contains(notAnImage)) << m_messages.messages[1].text.toStdString();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("以下 2 个文件无法打开："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(missing + QStringLiteral("\n    文件不存在"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(notAnImage)) << text.toStdString();
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
 // A FIFO nobody writes to would hold a blocking open, and with it the start, forever.
-TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedAtOnce)
+TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedWithoutWaiting)
 {
     const QString fifo = m_folder.filePath(QStringLiteral("pipe.dcm"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -289,9 +348,10 @@ TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedAtOnce)
     start({fifo, folder, pydicomFile("CT_small.dcm")});
 
     EXPECT_EQ(openImages(), QStringList{"128x128"});
-    ASSERT_GE(m_messages.messages.size(), 2u);
-    EXPECT_TRUE(m_messages.messages[0].text.contains(fifo)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages.back().text.contains(folder)) << m_messages.messages.back().text.toStdString();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.contains(fifo + QStringLiteral("\n    不是普通文件"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder + QStringLiteral("\n    这是一个文件夹"))) << text.toStdString();
 }
 
 // The budget set in the settings file holds against a file that claims more pixels than it: the
@@ -307,7 +367,164 @@ TEST_F(AppTest, AnImageBeyondTheMemoryBudgetIsRefusedWithTheReason)
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_TRUE(m_messages.messages[0].text.contains(large)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("memory"))) << m_messages.messages[0].text.toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("内存"))) << m_messages.messages[0].text.toStdString();
+}
+
+// The number of open images each time the view paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const CImageSet& set) : m_set(set) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counts.append(m_set.GetCount());
+        return false;
+    }
+    QList<int> counts;
+
+private:
+    const CImageSet& m_set;
+};
+
+TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
+{
+    const QStringList series(40, pydicomFile("CT_small.dcm"));
+    CQuenviaApp& app = makeApp();
+    ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
+    EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
+    PaintLog paints(app.document()->GetImageSet());
+    app.view()->installEventFilter(&paints);
+    QSignalSpy progress(app.loadQueue(), &CFileLoadQueue::progress);
+
+    ASSERT_TRUE(progress.wait());
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QStringLiteral("正在打开图像 1/41"));
+    EXPECT_TRUE(app.loadQueue()->isLoading());
+
+    ASSERT_TRUE(loaded());
+    // The view painted the first image before the next files were read.
+    paints.counts.removeAll(0);
+    ASSERT_FALSE(paints.counts.isEmpty());
+    EXPECT_EQ(paints.counts.first(), 1);
+    EXPECT_EQ(openImages().size(), 40);
+    EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), QString());
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("gone.dcm")));
+}
+
+
+// ---- every way of opening files names each file that failed and why, in one message
+
+enum class OpenWay { FileOpen, CommandLine, Announcement };
+
+struct FailingFile {
+    QString path;
+    QString reason;  // part of the reason shown
+};
+
+class FailingOpen : public AppTest, public ::testing::WithParamInterface<OpenWay> {
+protected:
+    std::vector<FailingFile> failingFiles()
+    {
+        const QString folder = m_folder.filePath(QStringLiteral("a folder.dcm"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return {{pydicomFile("JPEG2000.dcm"), QStringLiteral("1.2.840.10008.1.2.4.91")},
+                {pydicomFile("MR_truncated.dcm"), QStringLiteral("无法读取DICOM文件")},
+                {textFile("notes.dcm"), QStringLiteral("无法")},
+                {folder, QStringLiteral("这是一个文件夹")},
+                {m_folder.filePath(QStringLiteral("gone.dcm")), QStringLiteral("文件不存在")}};
+    }
+
+    void openThrough(OpenWay way, const QStringList& paths)
+    {
+        switch (way) {
+        case OpenWay::FileOpen:
+            start();
+            m_fileDialog.answers.push_back(paths);
+            openChosenFiles();
+            return;
+        case OpenWay::CommandLine:
+            start(paths);
+            return;
+        case OpenWay::Announcement:
+            start();
+            announce(paths);
+            return;
+        }
+    }
+
+    // The archive program's stand-in announces the paths; its box comes once it has its answer.
+    void announce(const QStringList& paths)
+    {
+        QProcess sender;
+        sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sender.start(QStringLiteral(QUENVIA_BINARY_DIR "/tools/archive_sender"),
+                     {QStringLiteral("--window"), m_app->programName(), QStringLiteral("--timeout"),
+                      QStringLiteral("20000"), paths.join(u'|')});
+        ASSERT_TRUE(sender.waitForStarted());
+        // The files are queued before the answer; the box comes once they are all tried.
+        EXPECT_EQ(finishServing(sender, 30000), 0);
+        ASSERT_TRUE(loaded());
+    }
+};
+
+TEST_P(FailingOpen, NamesEachFileWithItsReasonInOneMessage)
+{
+    const std::vector<FailingFile> failing = failingFiles();
+    QStringList paths{pydicomFile("CT_small.dcm")};
+    for (const FailingFile& file : failing)
+        paths << file.path;
+    openThrough(GetParam(), paths);
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("以下 %1 个文件无法打开：").arg(failing.size()))) << text.toStdString();
+    for (const FailingFile& file : failing) {
+        const int at = text.indexOf(file.path + u'\n');
+        ASSERT_GE(at, 0) << file.path.toStdString() << "\n" << text.toStdString();
+        const QString reason = text.mid(at + file.path.size() + 1).section(u'\n', 0, 0);
+        EXPECT_TRUE(reason.contains(file.reason)) << file.path.toStdString() << ": " << reason.toStdString();
+    }
+}
+
+std::string wayName(const ::testing::TestParamInfo<OpenWay>& info)
+{
+    switch (info.param) {
+    case OpenWay::FileOpen:
+        return "FileOpen";
+    case OpenWay::CommandLine:
+        return "CommandLine";
+    case OpenWay::Announcement:
+        break;
+    }
+    return "Announcement";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailingOpen,
+                         ::testing::Values(OpenWay::FileOpen, OpenWay::CommandLine, OpenWay::Announcement), wayName);
+
+TEST_F(AppTest, AFileWithoutReadPermissionIsReportedWithItsReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QString locked = textFile("locked.dcm");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    start({locked});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("无法打开文件：\n%1\n    没有读取此文件的权限").arg(locked));
+}
+
+TEST_F(AppTest, ARecentFileThatNoLongerOpensIsReportedAndLeavesTheList)
+{
+    const QString path = m_folder.filePath(QStringLiteral("copy.dcm"));
+    ASSERT_TRUE(QFile::copy(pydicomFile("CT_small.dcm"), path));
+    start({path});
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::RecentFile1));
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("无法打开文件：\n%1\n    文件不存在").arg(path));
+    EXPECT_EQ(m_app->recentFiles().count(), 0);
 }
 
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)
@@ -326,9 +543,9 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
                                     pydicomFile("JPEG-lossy.dcm"), pydicomFile("SC_rgb_jpeg_dcmtk.dcm"),
                                     pydicomFile("MR_small_RLE.dcm")});
     m_fileDialog.answers.push_back({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages(), (QStringList{"128x128", "64x64", "256x1024", "100x100", "64x64"}));
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(openImages().size(), 6);
 
     ASSERT_EQ(m_fileDialog.requests.size(), 2u);
@@ -340,7 +557,7 @@ TEST_F(AppTest, FileOpenOpensEveryChosenFileInTheDialogsOrderAndTheyAccumulate)
 TEST_F(AppTest, CancelledFileOpenChangesNothing)
 {
     start({pydicomFile("CT_small.dcm")});
-    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::FileOpen));
+    openChosenFiles();
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     EXPECT_EQ(m_app->recentFiles().count(), 1);
@@ -451,6 +668,37 @@ TEST_F(AppTest, TheRunningProgramServesEveryCommandWhereTheCatalogSays)
         EXPECT_TRUE(stateOf(id).enabled().value_or(true)) << id;
 }
 
+TEST_F(AppTest, ShowPrintDialogShowsTheFilmPrintDialogOverTheFramesFilm)
+{
+    start();
+    CFilmPrintDlg* dialog = m_app->filmPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible()) << "made hidden at start-up";
+    EXPECT_EQ(dialog->parentWidget(), m_app->mainFrame());
+
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::ShowPrintDialog));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->preview().imageSet(), m_app->mainFrame()->filmImageSet());
+
+    // The chosen format reaches the frame's print manager.
+    QTimer::singleShot(0, [] {
+        if (auto* chooser = qobject_cast<CFilmFormatDlg*>(QApplication::activeModalWidget()))
+            chooser->button(1047)->click();
+    });
+    dialog->button(1114)->click();
+    DVPSStoredPrint& storedPrint = m_app->mainFrame()->printManager()->printInterface()->getPrintHandler();
+    EXPECT_EQ(storedPrint.getImageDisplayFormatColumns(), 3u);
+    EXPECT_EQ(storedPrint.getImageDisplayFormatRows(), 2u);
+
+    m_messages.answer = MessageAnswer::No;
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_FALSE(m_messages.messages.empty());
+    EXPECT_EQ(m_messages.messages.back().text, QStringLiteral("您想取消打印么"));
+    ASSERT_TRUE(m_app->mainFrame()->router().execute(Cmd::ShowPrintDialog));
+    EXPECT_TRUE(dialog->isVisible()) << "shown again after closing";
+}
+
 TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 {
     start({pydicomFile("CT_small.dcm"), pydicomFile("MR_small.dcm")});
@@ -470,6 +718,97 @@ TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 
     QTest::keyClick(m_app->view(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(m_fileDialog.requests.size(), 1u);
+}
+
+TEST_F(AppTest, SystemSettingsOpenFromTheCommandTableWriteTheFileAndPushTheStyles)
+{
+    writeSettings("[Environment]\r\nDisplayRowNum=3\r\n");
+    start({pydicomFile("CT_small.dcm")});
+    CQuenviaView* view = m_app->view();
+    bool opened = false;
+    QTimer::singleShot(0, view, [&] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        EXPECT_EQ(dialog->parentWidget(), view);
+        EXPECT_EQ(dialog->environmentPage()->rowsBox()->value(), 3);
+        dialog->environmentPage()->columnsBox()->setValue(4);
+        dialog->sheet()->setCurrentIndex(1);
+        OverlayStyles styles = dialog->otherPage()->styles();
+        styles.annotation = RGB(1, 2, 3);
+        styles.patientText = RGB(4, 5, 6);
+        dialog->otherPage()->setStyles(styles);
+        dialog->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    ASSERT_TRUE(opened);
+
+    QFile file(m_folder.filePath(QStringLiteral("Brisvane.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Environment]\r\nDisplayRowNum=3\r\nTempDir=\r\nExternalExe=\r\n"
+                                         "DoubleClick=0\r\nDisplayColNum=4\r\n[Quenvia]\r\nMagHeight=200\r\n"
+                                         "MagWidth=200\r\nMagScale=2\r\nFilmRate=25\r\n"));
+    COLORREF annotation = 0;
+    m_app->document()->GetImageSet().GetAnnotationStyle(&annotation, nullptr, nullptr);
+    EXPECT_EQ(annotation, RGB(1, 2, 3));
+    EXPECT_EQ(view->patientTextColour(), RGB(4, 5, 6));
+    EXPECT_EQ(m_app->document()->GetImageSet().GetCell(0)->GetPatientTextColour(), RGB(4, 5, 6));
+}
+
+TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
+{
+    start();
+    bool opened = false;
+    QTimer::singleShot(0, m_app->view(), [&opened] {
+        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        dialog->environmentPage()->rowsBox()->setValue(6);
+        dialog->reject();
+    });
+    m_app->mainFrame()->commands().action(Cmd::SystemSettings)->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("Brisvane.ini"))));
+}
+
+TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("app-presets"));
+        db.setDatabaseName(m_folder.filePath(QStringLiteral("presets.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table G_Window (W_ID integer primary key, WinTitle varchar(64), "
+                                              "WinWidth double precision, WinLevel double precision)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("insert into G_Window values (1, '腹部', 400, 40)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("app-presets"));
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=presets.db\n");
+    start();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        const QAbstractItemModel& rows = editor->presets();
+        shown = QStringList{editor->windowTitle(), rows.index(0, 0).data().toString(),
+                            rows.index(0, 1).data().toString(), rows.index(0, 2).data().toString()};
+        editor->accept();
+    });
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("标准窗值设置"), QStringLiteral("腹部"), QStringLiteral("400"),
+                                  QStringLiteral("40")}));
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+TEST_F(AppTest, TheWindowPresetCommandReportsAMissingDatabase)
+{
+    writeSettings("[reporter]\nDatabaseType=ACCESS\nDBFile=missing.db\n");
+    start();
+    m_app->mainFrame()->commands().action(Cmd::WindowPresetEditor)->trigger();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("没有找到数据库！"));
+    EXPECT_EQ(m_messages.messages[0].caption, QStringLiteral("ACCESS数据库连接失败"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("missing.db"))));
 }
 
 TEST(AboutBox, ShowsTheProgramVersionAndALink)

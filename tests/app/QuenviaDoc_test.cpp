@@ -65,7 +65,7 @@ TEST_F(DocumentTest, AFileThatCannotBeReadIsReportedAndAddsNothing)
     EXPECT_FALSE(closeEnabled());
 }
 
-TEST_F(DocumentTest, AFileThatIsNoImageFailsWithoutAMessage)
+TEST_F(DocumentTest, AFileThatIsNoImageIsReportedWithItsReason)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.dcm"));
@@ -74,7 +74,9 @@ TEST_F(DocumentTest, AFileThatIsNoImageFailsWithoutAMessage)
     file.write("not a DICOM file at all");
     file.close();
     EXPECT_FALSE(doc.OnOpenDocument(path));
-    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("无法打开文件：\n") + path + QStringLiteral("\n    无法")))
+        << messages.messages[0].text.toStdString();
     EXPECT_EQ(doc.GetImageSet().GetCount(), 0);
     EXPECT_EQ(doc.GetImageSet().GetFileCount(), 0);
 }

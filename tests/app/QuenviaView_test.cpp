@@ -1,6 +1,9 @@
 // The view's painting through its back buffer and the printed report page.
+#include "annotate/DrawText.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "image/display/ImageCell.h"
+#include "image/display/ImageSet.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
 #include "tests/support/TestData.h"
@@ -11,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,7 +84,7 @@ TEST_F(ViewTest, StartsWithTheDocumentedState)
     EXPECT_FLOAT_EQ(view.magnifierFactor(), 2.0f);
     EXPECT_EQ(view.magnifierSize(), CSize(200, 200));
     EXPECT_FALSE(view.magnifierOn());
-    EXPECT_EQ(view.ctValue(), 0);
+    EXPECT_FALSE(view.ctValue().has_value());
     EXPECT_EQ(view.displayCount(), 1);
     EXPECT_TRUE(view.reportTexts().patientName.isEmpty());
     EXPECT_EQ(doc.GetActiveView(), &view);
@@ -165,6 +169,47 @@ TEST_F(ViewTest, PrintedReportHoldsTheFormTextsAndTheImages)
     EXPECT_GT(countImagePixels(page, middle), middle.width() * middle.height() / 10);
     // The print rectangle is the printable page in 1/96 inch.
     EXPECT_NEAR(view.printRect().width(), printer.width() * 96.0 / printer.logicalDpiX(), 1.0);
+}
+
+// Height in points of each word `word` on the printed page, read from the PDF's word boxes.
+QList<double> printedWordHeights(const QString &pdf, const QString &word)
+{
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression box(QStringLiteral(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<double> heights;
+    for (auto match = box.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.captured(3) == word)
+            heights.append(found.captured(2).toDouble() - found.captured(1).toDouble());
+    }
+    return heights;
+}
+
+TEST_F(ViewTest, PrintedTextAnnotationsAndRulerLabelsKeepTheirScreenSize)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QStringLiteral("CT_small.dcm"))));
+    CImageCell *cell = doc.GetImageSet().GetCell(0);
+    auto *text = new CDrawText(CFloatRect(10, 10, 60, 30));
+    QFont font;
+    font.setPointSize(12);
+    text->m_font = font;
+    text->m_text = QStringLiteral("LESION");
+    cell->GetObjects().push_back(text);
+    const QString pdf = dir.filePath(QStringLiteral("annotated.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    usePdf(printer, pdf);
+
+    view.PrintReport(printer);
+
+    // A page is some 840 points high; on screen these texts are a few dozen pixels at most, and so
+    // a few dozen points on the page (1 pixel = 1/96 inch), not a tenth of the page or more.
+    constexpr double kLargestHeight = 40.0;
+    for (const char *word : {"LESION", "cm"}) {
+        const QList<double> heights = printedWordHeights(pdf, QString::fromLatin1(word));
+        ASSERT_FALSE(heights.isEmpty()) << word;
+        for (double height : heights)
+            EXPECT_LT(height, kLargestHeight) << word;
+    }
 }
 
 TEST_F(ViewTest, TextsNeverEnteredPrintAsTheLabelsAlone)

@@ -9,6 +9,10 @@
 #include "tests/support/DicomFixtures.h"
 #include "tests/support/TestData.h"
 
+#include "common/SettingRanges.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -117,6 +121,31 @@ TEST_F(ViewCommandTest, SingleImageToggleReturnsToTheSamePage)
     EXPECT_EQ(set().GetColumns(), 3);
     EXPECT_EQ(set().GetFirstVisible(), first);
     EXPECT_EQ(set().GetCurrentIndex(), 10);
+}
+
+TEST(SingleImageToggle, RestoresTheExactLayoutAndImagesWithSeveralDisplays)
+{
+    ViewSettings settings;
+    settings.displayCount = 2;
+    CQuenviaDoc doc;
+    CQuenviaView view(&doc, settings);
+    view.resize(400, 300);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QStringLiteral("CT_small.dcm"))));
+    CImageSet &set = doc.GetImageSet();
+    int rows = 2;
+    int columns = 4;
+    set.SetLayout(rows, columns);
+    ASSERT_TRUE(set.SelectImage(13, false));
+    const int first = set.GetFirstVisible();
+
+    view.OnSingleImageToggle();
+    ASSERT_EQ(set.GetRows() * set.GetColumns(), 1);
+    view.OnSingleImageToggle();
+    EXPECT_EQ(set.GetRows(), 2);
+    EXPECT_EQ(set.GetColumns(), 4);
+    EXPECT_EQ(set.GetFirstVisible(), first);
+    EXPECT_EQ(set.GetCurrentIndex(), 13);
 }
 
 TEST_F(ViewCommandTest, SingleImageToggleWaitsWhileAPolygonIsTheShape)
@@ -238,6 +267,34 @@ TEST_F(ViewCommandTest, CloseStudyEmptiesTheSetAndRelabelsTheBar)
     EXPECT_EQ(bar.label(), QStringLiteral("缩略图"));
 }
 
+TEST_F(ViewCommandTest, CloseStudyClearsTheReportTexts)
+{
+    open(1);
+    view.reportTexts().patientName = QStringLiteral("张三");
+    view.reportTexts().diagnosis = QStringLiteral("正常");
+    ASSERT_TRUE(view.runCommand(Cmd::CloseStudy));
+    EXPECT_TRUE(view.reportTexts().patientName.isEmpty());
+    EXPECT_TRUE(view.reportTexts().diagnosis.isEmpty());
+}
+
+TEST_F(ViewCommandTest, PagingMakesTheFirstImageOfTheNewPageCurrent)
+{
+    open(1, "CT_small.dcm");
+    open(1, "MR_small.dcm");
+    int rows = 1;
+    int columns = 1;
+    set().SetLayout(rows, columns);
+    ASSERT_EQ(set().GetCurrentIndex(), 0);
+    QSignalSpy window(&view, &CQuenviaView::windowLevelChanged);
+
+    ASSERT_TRUE(view.runCommand(Cmd::PageNext));
+    EXPECT_EQ(set().GetFirstVisible(), 1);
+    EXPECT_EQ(set().GetCurrentIndex(), 1);
+    EXPECT_EQ(window.count(), 1);
+    ASSERT_TRUE(view.runCommand(Cmd::PagePrevious));
+    EXPECT_EQ(set().GetCurrentIndex(), 0);
+}
+
 TEST_F(ViewCommandTest, ThumbnailClickMakesTheViewFollow)
 {
     open(3);
@@ -281,6 +338,41 @@ TEST_F(ViewCommandTest, SetWindowLevelAppliesToTheSelectionOrToAll)
     view.setApplyToAll(true);
     view.SetWindowLevel(50, 300);
     EXPECT_NEAR(windowOf(2), 300.0, 1e-6);
+}
+
+TEST_F(ViewCommandTest, WindowWithoutACellTakingItReportsNothing)
+{
+    const QString path = dir.filePath(QStringLiteral("photo.bmp"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    QSignalSpy window(&view, &CQuenviaView::windowLevelChanged);
+    view.SetWindowLevel(40, 400);
+    EXPECT_EQ(window.count(), 0);
+}
+
+TEST_F(ViewCommandTest, WindowValuesBeyondTheSlidersReachThePanelClamped)
+{
+    DicomFixture fixture;
+    fixture.extraElements = {{DCM_RescaleSlope, "1000000"}, {DCM_RescaleIntercept, "0"}};
+    fixture.windowCenter = "2000000000";
+    fixture.windowWidth = "4000000000";
+    const QString path = dir.filePath(QStringLiteral("wide.dcm"));
+    ASSERT_TRUE(writeDicomFixture(path, fixture));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    QSignalSpy ranges(&view, &CQuenviaView::windowLevelRangeChanged);
+    QSignalSpy window(&view, &CQuenviaView::windowLevelChanged);
+    ASSERT_TRUE(view.UpdateWindowLevelBar());
+    ASSERT_EQ(ranges.count(), 1);
+    constexpr int kLimit = 1000000000;
+    EXPECT_EQ(ranges.at(0), (QVariantList{-kLimit, kLimit, 0, kLimit}));
+    ASSERT_EQ(window.count(), 1);
+    EXPECT_EQ(window.at(0), (QVariantList{kLimit, kLimit}));
+
+    view.SetWindowLevel(3.0e9, 5.0e9);
+    ASSERT_EQ(window.count(), 2);
+    EXPECT_EQ(window.at(1), (QVariantList{kLimit, kLimit}));
 }
 
 // Cine playback.
@@ -366,6 +458,15 @@ TEST_F(ViewCommandTest, CineSpeedChangesOnlyARunningTimer)
     view.OnCineStop();
     view.OnCinePlay();
     EXPECT_EQ(view.cineInterval(), 41);
+    view.OnCineStop();
+}
+
+TEST_F(ViewCommandTest, CineSpeedStaysInTheSharedRange)
+{
+    open(2);
+    view.OnCinePlay();
+    view.OnSetCineSpeed(5000);
+    EXPECT_EQ(view.cineInterval(), 1000 / SettingRanges::kCineSpeed.max);
     view.OnCineStop();
 }
 

@@ -261,7 +261,7 @@ TEST_F(ViewMouseTest, MagnifierFollowsThePointerInsideTheCellWhileTheButtonIsDow
     release(middleOf(0));
 }
 
-TEST_F(ViewMouseTest, CtValueModeLeavesTheImageAloneAndThePaneReadsZero)
+TEST_F(ViewMouseTest, CtValueModeLeavesTheImageAloneAndThePaneStaysEmpty)
 {
     open({"CT_small.dcm"});
     compose();
@@ -275,7 +275,7 @@ TEST_F(ViewMouseTest, CtValueModeLeavesTheImageAloneAndThePaneReadsZero)
     EXPECT_FLOAT_EQ(zoom(), z);
     EXPECT_FLOAT_EQ(current().GetCenterX(), x);
     EXPECT_EQ(current().GetObjects().size(), 0u);
-    EXPECT_EQ(state(Cmd::PaneCtValue).text(), QStringLiteral("CT值：0"));
+    EXPECT_EQ(state(Cmd::PaneCtValue).text(), QString());
 }
 
 TEST_F(ViewMouseTest, ClickMakesACellCurrentAndCtrlClickAddsOneSoAWindowDragChangesBoth)
@@ -494,6 +494,7 @@ TEST_F(ViewMouseTest, HalfDrawnPolygonIsDroppedByEscapeLayoutCellChangeAndClose)
         {"other cell", [this] { click(middleOf(1), Qt::ControlModifier); }},
         {"next image", [this] { view.OnNextImage(); }},
         {"right drag", [this] { drag(at(5, 5), at(5, 5) + QPoint(3, 3), Qt::RightButton); }},
+        {"right click", [this] { QTest::mouseClick(&view, Qt::RightButton, {}, at(5, 5)); }},
         {"delete", [this] { command(Cmd::DeleteAllAnnotations); }},
     };
     open({"CT_small.dcm", "MR_small.dcm"});
@@ -579,6 +580,66 @@ TEST_F(ViewMouseTest, TextToolAsksForItsTextInTheDialog)
     auto *text = dynamic_cast<CDrawText *>(AsDrawObj(current().GetObjects().front()));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, QStringLiteral("left lung"));
+}
+
+TEST_F(ViewMouseTest, HalfDrawnAngleInSelectModeIsDroppedByARightClick)
+{
+    open({"CT_small.dcm"});
+    compose();
+    command(Cmd::DrawAngle);
+    view.setMouseMode(CQuenviaView::ModeSelect);
+    click(at(20, 20));
+    moveTo(at(40, 30));
+    ASSERT_TRUE(CAnnotationTool::IsCaptured());
+    QTest::mouseClick(&view, Qt::RightButton, {}, at(5, 5));
+    EXPECT_FALSE(CAnnotationTool::IsCaptured());
+    EXPECT_EQ(current().GetObjects().size(), 0u);
+}
+
+TEST_F(ViewMouseTest, AfterARightClickALeftClickSelectsInsteadOfPlacingAnotherText)
+{
+    open({"CT_small.dcm"});
+    compose();
+    command(Cmd::DrawText);
+    int dialogs = 0;
+    const auto answerOnce = [&dialogs] {
+        QTimer::singleShot(0, [&dialogs] {
+            auto *dialog = qobject_cast<CTextInputDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++dialogs;
+            QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(QStringLiteral("textEdit")), QStringLiteral("apex"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+        });
+    };
+    answerOnce();
+    click(at(30, 30));
+    ASSERT_EQ(dialogs, 1);
+    ASSERT_EQ(current().GetObjects().size(), 1u);
+
+    QTest::mouseClick(&view, Qt::RightButton, {}, at(90, 90));
+    EXPECT_TRUE(state(Cmd::ModeSelect).checked().value_or(false));
+    EXPECT_FALSE(state(Cmd::DrawText).checked().value_or(false));
+    answerOnce();
+    click(at(90, 90));
+    click(at(100, 100));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(current().GetObjects().size(), 1u);
+}
+
+TEST_F(ViewMouseTest, StopStillEndsPlaybackAfterARightClickDuringIt)
+{
+    open({"CT_small.dcm", "MR_small.dcm"});
+    compose();
+    command(Cmd::CinePlay);
+    ASSERT_TRUE(view.isCineTimerActive());
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(150, 150));
+    ASSERT_TRUE(view.isCineTimerActive());
+    EXPECT_TRUE(state(Cmd::CineStop).enabled().value_or(false));
+    command(Cmd::CineStop);
+    EXPECT_FALSE(view.isCineTimerActive());
+    EXPECT_FALSE(state(Cmd::CineStop).enabled().value_or(true));
 }
 
 TEST_F(ViewMouseTest, PressWithTheTraceShapeOutlinesTheRegionUnderThePointer)

@@ -140,8 +140,8 @@ protected:
     CQuenviaView view{&doc};
 };
 
-// Save As: the filter entry chosen decides the format and the extension added; a format the
-// image cannot give writes nothing and says nothing.
+// Save As: a typed picture extension decides the format, otherwise the filter entry chosen does and
+// its extension is added; a format the image cannot give writes nothing and says so.
 struct SaveCase {
     const char *what;
     const char *image; // "dicom", "jpeg", "bmp" or "seq"
@@ -180,16 +180,22 @@ TEST_P(SaveAsTest, WritesTheChosenFormatOrNothing)
     if (c.written) {
         EXPECT_EQ(files, QStringList{QLatin1String(c.written)});
         EXPECT_TRUE(firstBytes(path(QStringLiteral("out/")) + QLatin1String(c.written), 2).startsWith(c.magic));
+        EXPECT_TRUE(notes.messages.empty());
     } else {
         EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+        ASSERT_EQ(notes.messages.size(), 1u);
+        EXPECT_TRUE(notes.messages[0].text.startsWith(QStringLiteral("当前图像不能保存为这种格式")));
     }
-    EXPECT_TRUE(notes.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTest,
                          ::testing::Values(SaveCase{"DicomAsBitmap", "dicom", 0, "a", "a.bmp", "BM"},
                                            SaveCase{"UpperCaseExtensionKept", "dicom", 0, "a.BMP", "a.BMP", "BM"},
-                                           SaveCase{"OtherExtensionGetsBmp", "dicom", 0, "a.png", "a.png.bmp", "BM"},
+                                           SaveCase{"OtherPictureExtensionRefused", "dicom", 0, "a.png", nullptr, ""},
+                                           SaveCase{"TypedJpegOfADicomRefused", "dicom", 0, "x.jpg", nullptr, ""},
+                                           SaveCase{"NonPictureExtensionGetsBmp", "dicom", 0, "a.001", "a.001.bmp", "BM"},
+                                           SaveCase{"TypedJpegHonouredUnderBitmaps", "jpeg", 0, "x.jpg", "x.jpg", "\xFF\xD8"},
+                                           SaveCase{"TypedBitmapHonouredUnderAllFiles", "jpeg", 1, "x.bmp", "x.bmp", "BM"},
                                            SaveCase{"DicomNeverAsJpeg", "dicom", 1, "a", nullptr, ""},
                                            SaveCase{"JpegAsJpeg", "jpeg", 1, "b", "b.jpg", "\xFF\xD8"},
                                            SaveCase{"JpegExtensionKept", "jpeg", 1, "b.JPG", "b.JPG", "\xFF\xD8"},
@@ -303,6 +309,18 @@ TEST_F(ViewOutputTest, PasteToReportWithoutAReportWindowStillWritesTheFile)
     EXPECT_TRUE(notes.messages.empty());
 }
 
+TEST_F(ViewOutputTest, PasteToReportThatCannotMakeTheBlockSaysSo)
+{
+    open(copyOf("CT_small.dcm"));
+    setReportWindow(uniqueTitle());
+    // No shared memory object can have a name with a slash inside.
+    view.setReportBlockName(QStringLiteral("no/block"));
+    view.runCommand(Cmd::PasteToReport);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("报告程序")));
+}
+
 TEST_F(ViewOutputTest, PasteToReportRefusesALinkInsteadOfWritingThroughIt)
 {
     const QString image = copyOf("CT_small.dcm");
@@ -410,7 +428,8 @@ TEST_F(ViewOutputTest, OutputCommandsAreAlwaysEnabledAndThePanesShowTheirTexts)
     for (int id :
          {Cmd::FileSaveAs, Cmd::PasteToReport, Cmd::PrintInformation, Cmd::SystemSettings, Cmd::WindowPresetEditor})
         EXPECT_TRUE(state(id).enabled().value_or(false)) << id;
-    EXPECT_EQ(state(Cmd::PaneCtValue).text(), QStringLiteral("CT值：0"));
+    // Nothing measured yet: the pane shows no value rather than a 0.
+    EXPECT_EQ(state(Cmd::PaneCtValue).text(), QString());
     EXPECT_EQ(state(Cmd::PaneImageSize).text(), QStringLiteral("图像尺寸：0 * 0 * 0，放大比例：1.000"));
     // The rows and columns pane keeps its own text.
     EXPECT_TRUE(view.handlesUpdate(Cmd::PaneRowsColumns));

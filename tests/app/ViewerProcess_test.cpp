@@ -2,7 +2,8 @@
 // (its settings file and print configuration beside it, its own runtime and profile folders),
 // driven from outside: files on the command line, the archive program's announcements through
 // tools/archive_sender, and a later start. With QUENVIA_EXIT_SUMMARY=1 the program writes
-// "open images: N" when its event loop ends; on this platform its message boxes go to standard error.
+// "loaded: N" whenever its queue of files runs empty and "open images: N" when its event loop ends;
+// on this platform its message boxes go to standard error.
 
 #include <gtest/gtest.h>
 
@@ -101,13 +102,26 @@ protected:
                                           QString::number(kStuckMs), text});
     }
 
+    // Waits until the viewer has written `text` on its standard output.
+    bool waitForOutput(QProcess& viewer, const QString& text)
+    {
+        const QDeadlineTimer deadline(kStuckMs);
+        while (!deadline.hasExpired() && viewer.state() == QProcess::Running) {
+            m_output += QString::fromUtf8(viewer.readAllStandardOutput());
+            if (m_output.contains(text))
+                return true;
+            viewer.waitForReadyRead(kPollMs);
+        }
+        return false;
+    }
+
     // Asks the viewer to stop as the desktop does at log-out; its exit status, or -1.
     int stopViewer(QProcess& viewer)
     {
         ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
         if (!viewer.waitForFinished(kStuckMs) || viewer.exitStatus() != QProcess::NormalExit)
             return -1;
-        m_output = QString::fromUtf8(viewer.readAllStandardOutput());
+        m_output += QString::fromUtf8(viewer.readAllStandardOutput());
         m_errors = QString::fromUtf8(viewer.readAllStandardError());
         return viewer.exitCode();
     }
@@ -137,6 +151,7 @@ TEST_F(ViewerProcessTest, AnnouncedFilesOpenInTheRunningViewer)
     // archive_sender: 0 once the viewer has handled the announcement.
     EXPECT_EQ(announce(ct + u'|' + pydicomFile("MR_small.dcm") + u'|'), 0);
     EXPECT_EQ(announce(missing + QStringLiteral("||") + ct), 0);
+    ASSERT_TRUE(waitForOutput(m_viewer, QStringLiteral("loaded: 3\n"))) << m_output.toStdString();
 
     ASSERT_EQ(stopViewer(m_viewer), 0);
     EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 3\n"))) << m_output.toStdString();
@@ -189,6 +204,7 @@ TEST_F(ViewerProcessTest, CommandLineFilesOpenAndOnesThatFailAreReported)
     const QString jpeg = pydicomFile("JPEG-lossy.dcm");
     startViewer(m_viewer, {pydicomFile("CT_small.dcm"), missing, notAnImage, jpeg});
     ASSERT_TRUE(waitUntilServing(m_viewer)) << m_viewer.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForOutput(m_viewer, QStringLiteral("loaded: 2\n"))) << m_output.toStdString();
 
     ASSERT_EQ(stopViewer(m_viewer), 0);
     EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 2\n"))) << m_output.toStdString();

@@ -478,4 +478,28 @@ TEST_F(ProfileFolder, FailedWriteKeepsTheOriginalAndLeavesNoTemporaryFile)
     EXPECT_EQ(folderEntries(), QStringList({"Brisvane.ini"}));
 }
 
+TEST_F(ProfileFolder, SeveralKeysGoInOneReplacementAndKeepEveryOtherByte)
+{
+    // Saved on Windows: byte-order mark, CRLF, names in their own case, comments and an unknown key.
+    const QByteArray before = "\xEF\xBB\xBF; workstation\r\n[ENVIRONMENT]\r\ntempdir = C:\\Q\\TEMP\\\r\n"
+                              "displayRowNum=3\r\nVendorKey=kept\r\n\r\n[quenvia]\r\nMAGWIDTH=300 ; px\r\n";
+    writeBytes(before);
+    EXPECT_TRUE(WritePrivateProfileStrings({{u8("Environment"), u8("DisplayRowNum"), u8("4")},
+                                            {u8("Environment"), u8("DisplayColNum"), u8("5")},
+                                            {u8("Quenvia"), u8("MagWidth"), u8("640")}},
+                                           path()));
+    EXPECT_EQ(readBytes(), QByteArray("\xEF\xBB\xBF; workstation\r\n[ENVIRONMENT]\r\ntempdir = C:\\Q\\TEMP\\\r\n"
+                                      "displayRowNum=4\r\nVendorKey=kept\r\nDisplayColNum=5\r\n\r\n[quenvia]\r\n"
+                                      "MAGWIDTH=640\r\n"));
+    EXPECT_EQ(folderEntries(), QStringList({"Brisvane.ini"}));
+}
+
+TEST_F(ProfileFolder, OneRefusedKeyStoresNoneOfTheOthers)
+{
+    writeBytes(kCommentedFile);
+    EXPECT_FALSE(WritePrivateProfileStrings(
+        {{u8("Quenvia"), u8("MagWidth"), u8("640")}, {u8("Quenvia"), u8("Mag=Height"), u8("1")}}, path()));
+    EXPECT_EQ(readBytes(), kCommentedFile);
+}
+
 }  // namespace

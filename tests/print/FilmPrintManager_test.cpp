@@ -2,7 +2,6 @@
 // temporary working folder (the configuration is found in the current folder).
 
 #include "print/FilmPrintManager.h"
-#include "platform/Notifier.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -78,19 +77,22 @@ protected:
         ASSERT_TRUE(file.saveFile(path.constData(), EXS_LittleEndianExplicit).good());
     }
 
-    std::vector<QString> texts() const
+    // Whether `result` succeeded; a failure's text is kept for texts() and must carry a reason.
+    bool noted(const PrintResult& result)
     {
-        std::vector<QString> result;
-        for (const Message& message : m_notes.messages) {
-            EXPECT_EQ(message.caption, QStringLiteral("错误"));
-            result.push_back(message.text);
+        if (!result.ok()) {
+            EXPECT_FALSE(result.reason().isEmpty()) << result.text().toStdString();
+            m_failures.push_back(result.text());
         }
-        return result;
+        return result.ok();
     }
+
+    // The texts of the failures so far.
+    const std::vector<QString>& texts() const { return m_failures; }
 
     QTemporaryDir m_folder;
     QString m_previousFolder;
-    RecordingNotifier m_notes;
+    std::vector<QString> m_failures;
     std::unique_ptr<CFilmPrintManager> m_manager;
 };
 
@@ -100,23 +102,34 @@ TEST_F(FilmPrintManagerTest, SelectsThePrinterOfTheConfiguration)
     const char* target = printInterface().getTargetID(0, DVPSE_printAny);
     ASSERT_STREQ(target, "FILM_PRINTER");
 
-    EXPECT_TRUE(manager().SelectPrinter(target));
+    EXPECT_TRUE(noted(manager().SelectPrinter(target)));
     EXPECT_STREQ(printInterface().getCurrentPrinter(), "FILM_PRINTER");
     EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(FilmPrintManagerTest, RefusesAPrinterTheConfigurationDoesNotName)
 {
-    ASSERT_TRUE(manager().SelectPrinter("FILM_PRINTER"));
-    EXPECT_FALSE(manager().SelectPrinter("NO_SUCH_PRINTER"));
-    EXPECT_FALSE(manager().SelectPrinter(nullptr));
+    ASSERT_TRUE(noted(manager().SelectPrinter("FILM_PRINTER")));
+    EXPECT_FALSE(noted(manager().SelectPrinter("NO_SUCH_PRINTER")));
+    EXPECT_FALSE(noted(manager().SelectPrinter(nullptr)));
     EXPECT_STREQ(printInterface().getCurrentPrinter(), "FILM_PRINTER");
     EXPECT_EQ(texts(), (std::vector<QString>{QStringLiteral("不能选择指定的打印机"), QStringLiteral("不能选择指定的打印机")}));
 }
 
+TEST_F(FilmPrintManagerTest, ARefusalCarriesTheReasonItHadFromTheToolkitOrOurCheck)
+{
+    const PrintResult toolkit = manager().SelectPrinter("NO_SUCH_PRINTER");
+    EXPECT_EQ(toolkit.text(), QStringLiteral("不能选择指定的打印机"));
+    EXPECT_EQ(toolkit.reason(), QString::fromLatin1(OFCondition(EC_IllegalCall).text()));
+    const PrintResult check = manager().SetPriority("URGENT");
+    EXPECT_EQ(check.text(), QStringLiteral("不能设置打印优先级"));
+    EXPECT_EQ(check.reason(), QStringLiteral("value not allowed for this setting"));
+    EXPECT_TRUE(manager().SetPriority("HIGH").reason().isEmpty());
+}
+
 TEST_F(FilmPrintManagerTest, WritesTheDisplayFormatColumnsFirst)
 {
-    EXPECT_TRUE(manager().SetDisplayFormat(2, 3));
+    EXPECT_TRUE(noted(manager().SetDisplayFormat(2, 3)));
     EXPECT_EQ(storedPrint().getImageDisplayFormatColumns(), 2u);
     EXPECT_EQ(storedPrint().getImageDisplayFormatRows(), 3u);
     EXPECT_TRUE(texts().empty());
@@ -124,9 +137,9 @@ TEST_F(FilmPrintManagerTest, WritesTheDisplayFormatColumnsFirst)
 
 TEST_F(FilmPrintManagerTest, RefusesADisplayFormatWithoutCells)
 {
-    ASSERT_TRUE(manager().SetDisplayFormat(2, 3));
-    EXPECT_FALSE(manager().SetDisplayFormat(0, 3));
-    EXPECT_FALSE(manager().SetDisplayFormat(2, 0));
+    ASSERT_TRUE(noted(manager().SetDisplayFormat(2, 3)));
+    EXPECT_FALSE(noted(manager().SetDisplayFormat(0, 3)));
+    EXPECT_FALSE(noted(manager().SetDisplayFormat(2, 0)));
     EXPECT_EQ(storedPrint().getImageDisplayFormatColumns(), 2u);
     EXPECT_EQ(storedPrint().getImageDisplayFormatRows(), 3u);
     EXPECT_EQ(texts().size(), 2u);
@@ -137,7 +150,7 @@ TEST_F(FilmPrintManagerTest, RefusesADisplayFormatWithoutCells)
 // that are refused, and the text of the refusal.
 struct TextSetting {
     const char* name;
-    bool (CFilmPrintManager::*setter)(const char*);
+    PrintResult (CFilmPrintManager::*setter)(const char*);
     std::function<const char*(DVInterface&)> stored;
     const char* accepted;
     std::vector<const char*> refused;
@@ -188,7 +201,7 @@ class FilmTextSettingTest : public FilmPrintManagerTest, public ::testing::WithP
 TEST_P(FilmTextSettingTest, TakesAValidValue)
 {
     const TextSetting& setting = GetParam();
-    EXPECT_TRUE((manager().*setting.setter)(setting.accepted));
+    EXPECT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
     EXPECT_EQ(text(setting.stored(printInterface())), setting.accepted);
     EXPECT_TRUE(texts().empty());
 }
@@ -196,9 +209,9 @@ TEST_P(FilmTextSettingTest, TakesAValidValue)
 TEST_P(FilmTextSettingTest, RefusesAnInvalidValueAndKeepsThePreviousOne)
 {
     const TextSetting& setting = GetParam();
-    ASSERT_TRUE((manager().*setting.setter)(setting.accepted));
+    ASSERT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
     for (const char* value : setting.refused) {
-        EXPECT_FALSE((manager().*setting.setter)(value)) << value;
+        EXPECT_FALSE(noted((manager().*setting.setter)(value))) << value;
         EXPECT_EQ(text(setting.stored(printInterface())), setting.accepted) << value;
     }
     EXPECT_EQ(texts(), std::vector<QString>(setting.refused.size(), QString::fromUtf8(setting.failureText)));
@@ -208,8 +221,8 @@ TEST_P(FilmTextSettingTest, ClearsTheValueForNoText)
 {
     const TextSetting& setting = GetParam();
     for (const char* none : {static_cast<const char*>(nullptr), ""}) {
-        ASSERT_TRUE((manager().*setting.setter)(setting.accepted));
-        EXPECT_TRUE((manager().*setting.setter)(none));
+        ASSERT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
+        EXPECT_TRUE(noted((manager().*setting.setter)(none)));
         EXPECT_EQ(text(setting.stored(printInterface())), "");
     }
     EXPECT_TRUE(texts().empty());
@@ -223,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, FilmTextSettingTest, ::testing::ValuesIn(kTex
 TEST_F(FilmPrintManagerTest, CodedSettingsTakeTheirRangeOnly)
 {
     struct Coded {
-        bool (CFilmPrintManager::*setter)(int);
+        PrintResult (CFilmPrintManager::*setter)(int);
         std::function<int(DVPSStoredPrint&)> stored;
         int largest;
         const char* failureText;
@@ -237,12 +250,12 @@ TEST_F(FilmPrintManagerTest, CodedSettingsTakeTheirRangeOnly)
     };
     for (const Coded& setting : settings) {
         for (int code = 0; code <= setting.largest; ++code) {
-            EXPECT_TRUE((manager().*setting.setter)(code));
+            EXPECT_TRUE(noted((manager().*setting.setter)(code)));
             EXPECT_EQ(setting.stored(storedPrint()), code);
         }
-        m_notes.messages.clear();
-        EXPECT_FALSE((manager().*setting.setter)(setting.largest + 1));
-        EXPECT_FALSE((manager().*setting.setter)(-1));
+        m_failures.clear();
+        EXPECT_FALSE(noted((manager().*setting.setter)(setting.largest + 1)));
+        EXPECT_FALSE(noted((manager().*setting.setter)(-1)));
         EXPECT_EQ(setting.stored(storedPrint()), setting.largest);
         EXPECT_EQ(texts(), std::vector<QString>(2, QString::fromUtf8(setting.failureText)));
     }
@@ -250,14 +263,14 @@ TEST_F(FilmPrintManagerTest, CodedSettingsTakeTheirRangeOnly)
 
 TEST_F(FilmPrintManagerTest, NumberOfCopiesStaysWithinAnIntegerString)
 {
-    EXPECT_TRUE(manager().SetNumberOfCopies(1));
+    EXPECT_TRUE(noted(manager().SetNumberOfCopies(1)));
     EXPECT_EQ(printInterface().getPrinterNumberOfCopies(), 1u);
-    EXPECT_TRUE(manager().SetNumberOfCopies(2147483647ul));
-    EXPECT_TRUE(manager().SetNumberOfCopies(0));
+    EXPECT_TRUE(noted(manager().SetNumberOfCopies(2147483647ul)));
+    EXPECT_TRUE(noted(manager().SetNumberOfCopies(0)));
     EXPECT_EQ(printInterface().getPrinterNumberOfCopies(), 0u);
     EXPECT_TRUE(texts().empty());
 
-    EXPECT_FALSE(manager().SetNumberOfCopies(2147483648ul));
+    EXPECT_FALSE(noted(manager().SetNumberOfCopies(2147483648ul)));
     EXPECT_EQ(printInterface().getPrinterNumberOfCopies(), 0u);
     EXPECT_EQ(texts(), std::vector<QString>{QStringLiteral("不能设置胶片的打印份数")});
 }
@@ -265,13 +278,13 @@ TEST_F(FilmPrintManagerTest, NumberOfCopiesStaysWithinAnIntegerString)
 TEST_F(FilmPrintManagerTest, PresentationLutShapes)
 {
     DVPresentationState& state = printInterface().getCurrentPState();
-    EXPECT_TRUE(manager().SetPresentationLut(1, nullptr));
+    EXPECT_TRUE(noted(manager().SetPresentationLut(1, nullptr)));
     EXPECT_EQ(state.getPresentationLUT(), DVPSP_inverse);
-    EXPECT_TRUE(manager().SetPresentationLut(3, nullptr));
+    EXPECT_TRUE(noted(manager().SetPresentationLut(3, nullptr)));
     EXPECT_EQ(state.getPresentationLUT(), DVPSP_lin_od);
-    EXPECT_TRUE(manager().SetPresentationLut(7, nullptr));
+    EXPECT_TRUE(noted(manager().SetPresentationLut(7, nullptr)));
     EXPECT_EQ(state.getPresentationLUT(), DVPSP_lin_od);
-    EXPECT_TRUE(manager().SetPresentationLut(0, nullptr));
+    EXPECT_TRUE(noted(manager().SetPresentationLut(0, nullptr)));
     EXPECT_EQ(state.getPresentationLUT(), DVPSP_identity);
     EXPECT_TRUE(texts().empty());
 }
@@ -279,12 +292,12 @@ TEST_F(FilmPrintManagerTest, PresentationLutShapes)
 TEST_F(FilmPrintManagerTest, PresentationLutFromTheConfiguration)
 {
     addPresentationLut("RAMP", "ramp.lut");
-    EXPECT_TRUE(manager().SetPresentationLut(2, "RAMP"));
+    EXPECT_TRUE(noted(manager().SetPresentationLut(2, "RAMP")));
     EXPECT_STREQ(printInterface().getDisplayPresentationLUTID(), "RAMP");
     EXPECT_EQ(printInterface().getCurrentPState().getPresentationLUT(), DVPSP_table);
 
-    EXPECT_FALSE(manager().SetPresentationLut(2, "UNKNOWN"));
-    EXPECT_FALSE(manager().SetPresentationLut(2, nullptr));
+    EXPECT_FALSE(noted(manager().SetPresentationLut(2, "UNKNOWN")));
+    EXPECT_FALSE(noted(manager().SetPresentationLut(2, nullptr)));
     EXPECT_EQ(texts(), std::vector<QString>(2, QStringLiteral("不能设置表示查找表")));
 }
 
@@ -293,17 +306,16 @@ TEST_F(FilmPrintManagerTest, AMissingConfigurationLeavesNoPrinter)
     m_manager = CFilmPrintManager::create("Missing.cfg");
     ASSERT_NE(m_manager, nullptr);
     EXPECT_EQ(printInterface().getNumberOfTargets(DVPSE_printAny), 0u);
-    EXPECT_FALSE(manager().SelectPrinter("FILM_PRINTER"));
+    EXPECT_FALSE(noted(manager().SelectPrinter("FILM_PRINTER")));
     EXPECT_EQ(texts(), std::vector<QString>{QStringLiteral("不能选择指定的打印机")});
 }
 
 TEST(FilmPrintManagerWithoutInterface, EverySetterFailsWithItsMessage)
 {
-    RecordingNotifier notes;
     CFilmPrintManager manager(std::unique_ptr<DVInterface>{});
     ASSERT_EQ(manager.printInterface(), nullptr);
 
-    const std::vector<std::pair<std::function<bool()>, const char*>> setters = {
+    const std::vector<std::pair<std::function<PrintResult()>, const char*>> setters = {
         {[&] { return manager.SelectPrinter("FILM_PRINTER"); }, "不能选择指定的打印机"},
         {[&] { return manager.SetDisplayFormat(1, 1); }, "不能设置图像的显示格式"},
         {[&] { return manager.SetMagnificationType("CUBIC"); }, "不能设置胶片放大类型"},
@@ -326,11 +338,10 @@ TEST(FilmPrintManagerWithoutInterface, EverySetterFailsWithItsMessage)
         {[&] { return manager.SetPresentationLut(7, nullptr); }, "不能设置表示查找表"},
     };
     for (const auto& [set, failureText] : setters) {
-        notes.messages.clear();
-        EXPECT_FALSE(set()) << failureText;
-        ASSERT_EQ(notes.messages.size(), 1u) << failureText;
-        EXPECT_EQ(notes.messages.front().text, QString::fromUtf8(failureText));
-        EXPECT_EQ(notes.messages.front().caption, QStringLiteral("错误"));
+        const PrintResult result = set();
+        EXPECT_FALSE(result.ok()) << failureText;
+        EXPECT_EQ(result.text(), QString::fromUtf8(failureText));
+        EXPECT_EQ(result.reason(), QStringLiteral("no print interface"));
     }
 }
 

@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{Setting::MagnifierWidth, "99999999999", 2000}, StoredCase{Setting::MagnifierWidth, "1000", 1000},
         StoredCase{Setting::MagnifierScale, "20", 8}, StoredCase{Setting::MagnifierScale, "1", 2},
         StoredCase{Setting::CineSpeed, "0", 1}, StoredCase{Setting::CineSpeed, "1000", 60},
-        StoredCase{Setting::PanelBarWidth, "-1", 50}, StoredCase{Setting::PanelBarWidth, "30000", 1000},
+        StoredCase{Setting::PanelBarWidth, "0", 200}, StoredCase{Setting::PanelBarWidth, "1", 1},
+        StoredCase{Setting::PanelBarWidth, "300", 300}, StoredCase{Setting::PanelBarWidth, "301", 200},
         StoredCase{Setting::ApplyToAllImages, "2", 1}, StoredCase{Setting::ApplyToAllImages, "-1", 0},
         // An unknown double-click action means the usual one, not the nearest.
         StoredCase{Setting::DoubleClickAction, "5", 0}, StoredCase{Setting::DoubleClickAction, "1", 1},

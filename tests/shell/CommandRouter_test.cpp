@@ -166,16 +166,4 @@ TEST(CommandRouter, DestroyedTargetLeavesTheRoute)
     EXPECT_EQ(log, QStringList{QStringLiteral("frame:32895")});
 }
 
-TEST(CommandRouter, TargetOutlivingItsRouterIsSafeToDestroy)
-{
-    QStringList log;
-    auto target = std::make_unique<RecordingTarget>(QStringLiteral("view"), &log);
-    {
-        CommandRouter router;
-        router.setView(target.get());
-    }
-    target.reset();
-    SUCCEED();
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -43,13 +44,15 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttonCount = 0;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Shows `message` through the real notifier, reads the box and presses `press`.
 MessageAnswer showAndPress(const Message& message, QMessageBox::StandardButton press, ShownBox& shown)
 {
     whenModalOpens<QMessageBox>([&shown, press](QMessageBox* box) {
-        shown = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())};
+        shown = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
+                 box->standardButton(box->defaultButton())};
         box->button(press)->click();
     });
     MessageBoxNotifier notifier;
@@ -60,7 +63,7 @@ TEST(MessageBoxNotifier, ShowsCaptionTextAndIcon)
 {
     ShownBox shown;
     const Message message{MessageIcon::Error, QStringLiteral("不能使用打印功能"), QStringLiteral("错误"),
-                          MessageButtons::Ok};
+                          MessageButtons::Ok, std::nullopt};
     EXPECT_EQ(showAndPress(message, QMessageBox::Ok, shown), MessageAnswer::Ok);
     EXPECT_EQ(shown.caption, QStringLiteral("错误"));
     EXPECT_EQ(shown.text, QStringLiteral("不能使用打印功能"));
@@ -81,10 +84,22 @@ TEST(MessageBoxNotifier, AnswersWithThePressedButton)
                           Case{MessageButtons::OkCancel, QMessageBox::Cancel, MessageAnswer::Cancel, 2},
                           Case{MessageButtons::YesNoCancel, QMessageBox::Cancel, MessageAnswer::Cancel, 3}}) {
         ShownBox shown;
-        const Message message{MessageIcon::Question, QStringLiteral("确定删除吗？"), QStringLiteral("警告"), c.buttons};
+        const Message message{MessageIcon::Question, QStringLiteral("确定删除吗？"), QStringLiteral("警告"), c.buttons,
+                              std::nullopt};
         EXPECT_EQ(showAndPress(message, c.press, shown), c.answer);
         EXPECT_EQ(shown.buttonCount, c.buttonCount);
         EXPECT_EQ(shown.icon, QMessageBox::Question);
+    }
+}
+
+TEST(MessageBoxNotifier, TheDefaultButtonIsTheOneAsked)
+{
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        ShownBox shown;
+        const Message message{MessageIcon::Warning, QStringLiteral("您想取消打印么"), QStringLiteral("警告"),
+                              MessageButtons::YesNo, answer};
+        showAndPress(message, QMessageBox::No, shown);
+        EXPECT_EQ(shown.defaultButton, answer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     }
 }
 
@@ -93,7 +108,7 @@ TEST(MessageBoxNotifier, EmptyCaptionShowsTheProgramTitleAndWindowsLineBreaksBec
     QApplication::setApplicationDisplayName(QStringLiteral("Quenvia"));
     ShownBox shown;
     const Message message{MessageIcon::Information, QStringLiteral("数据库可能已经断开,\r\n请重新连接、然后重试."),
-                          QString(), MessageButtons::Ok};
+                          QString(), MessageButtons::Ok, std::nullopt};
     showAndPress(message, QMessageBox::Ok, shown);
     EXPECT_EQ(shown.caption, QStringLiteral("Quenvia"));
     EXPECT_EQ(shown.text, QStringLiteral("数据库可能已经断开,\n请重新连接、然后重试."));

@@ -2,6 +2,7 @@
 #include "image/dicom/DicomImage.h"
 #include "platform/Notifier.h"
 #include "tests/support/DicomFixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,6 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 namespace {
-
-const QString kLookupCaption = QStringLiteral("没有找到此数据元素");
-const QString kInsertCaption = QStringLiteral("失败");
 
 // ---- attribute readers of a loaded image
 
@@ -64,10 +62,14 @@ TEST(DicomAttributes, SamplesPerPixelAndBitCountOfRealFiles)
 
 // ---- look-ups on a dataset built here
 
+// Failures are logged, never shown: the engine has no message boxes.
 class ElementAccess : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_TRUE(m_notifier.messages.empty()); }
+
     DcmDataset m_dataset;
     RecordingNotifier m_notifier;
+    LogCapture m_log;
 };
 
 TEST_F(ElementAccess, FindStringAnswersAllValuesOrNothing)
@@ -97,9 +99,8 @@ TEST_F(ElementAccess, FindStringOfASequenceNamesTheElement)
     DcmItem* item = nullptr;
     ASSERT_TRUE(m_dataset.findOrCreateSequenceItem(DCM_ReferencedImageSequence, item).good());
     EXPECT_EQ(CDicomImage::FindString(&m_dataset, DCM_ReferencedImageSequence, false), OFString(""));
-    ASSERT_EQ(m_notifier.messages.size(), 1u);
-    EXPECT_EQ(m_notifier.messages[0].text, QStringLiteral("ReferencedImageSequence"));
-    EXPECT_EQ(m_notifier.messages[0].caption, kLookupCaption);
+    ASSERT_EQ(m_log.lines().size(), 1);
+    EXPECT_TRUE(m_log.lines()[0].contains(QStringLiteral("ReferencedImageSequence"))) << m_log.lines()[0].toStdString();
 }
 
 struct IntegerCase {
@@ -142,18 +143,17 @@ TEST_F(ElementAccess, FindIntegerOfATextElementNamesTheElement)
     ASSERT_TRUE(m_dataset.putAndInsertString(DCM_Modality, "CT").good());         // CS
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_SliceThickness, false), 0);
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_Modality, false), 0);
-    ASSERT_EQ(m_notifier.messages.size(), 2u);
-    EXPECT_EQ(m_notifier.messages[0].text, QStringLiteral("SliceThickness"));
-    EXPECT_EQ(m_notifier.messages[0].caption, kLookupCaption);
-    EXPECT_EQ(m_notifier.messages[1].text, QStringLiteral("Modality"));
+    ASSERT_EQ(m_log.lines().size(), 2);
+    EXPECT_TRUE(m_log.lines()[0].contains(QStringLiteral("SliceThickness")));
+    EXPECT_TRUE(m_log.lines()[1].contains(QStringLiteral("Modality")));
 }
 
 TEST_F(ElementAccess, FindIntegerOfAnEmptyElementNamesTheElement)
 {
     ASSERT_TRUE(m_dataset.insertEmptyElement(DCM_Rows).good());
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_Rows, false), 0);
-    ASSERT_EQ(m_notifier.messages.size(), 1u);
-    EXPECT_EQ(m_notifier.messages[0].text, QStringLiteral("Rows"));
+    ASSERT_EQ(m_log.lines().size(), 1);
+    EXPECT_TRUE(m_log.lines()[0].contains(QStringLiteral("Rows")));
 }
 
 // ---- insertion
@@ -174,9 +174,8 @@ TEST_F(ElementAccess, InsertElementReplacesOnlyWhenAsked)
 {
     ASSERT_TRUE(CDicomImage::InsertElement(&m_dataset, DCM_WindowCenter, "40", false));
     EXPECT_FALSE(CDicomImage::InsertElement(&m_dataset, DCM_WindowCenter, "50", false));
-    ASSERT_EQ(m_notifier.messages.size(), 1u);
-    EXPECT_EQ(m_notifier.messages[0].text, QStringLiteral("不能插入此数据元素"));
-    EXPECT_EQ(m_notifier.messages[0].caption, kInsertCaption);
+    ASSERT_EQ(m_log.lines().size(), 1);
+    EXPECT_TRUE(m_log.lines()[0].contains(QStringLiteral("WindowCenter")));
     EXPECT_EQ(CDicomImage::FindString(&m_dataset, DCM_WindowCenter, false), OFString("40"));
     EXPECT_TRUE(CDicomImage::InsertElement(&m_dataset, DCM_WindowCenter, "50", true));
     EXPECT_EQ(CDicomImage::FindString(&m_dataset, DCM_WindowCenter, false), OFString("50"));
@@ -195,7 +194,7 @@ struct InsertFailureCase {
     bool withItem;
     DcmTagKey tag;
     const char* value;
-    const char* text;  // the box's text
+    const char* text;  // part of the logged line
 };
 
 void PrintTo(const InsertFailureCase& c, std::ostream* os)
@@ -205,21 +204,20 @@ void PrintTo(const InsertFailureCase& c, std::ostream* os)
 
 class InsertFailure : public ElementAccess, public ::testing::WithParamInterface<InsertFailureCase> {};
 
-TEST_P(InsertFailure, ShowsItsBoxAndAnswersFalse)
+TEST_P(InsertFailure, IsLoggedAndAnswersFalse)
 {
     DcmItem* item = GetParam().withItem ? &m_dataset : nullptr;
     EXPECT_FALSE(CDicomImage::InsertElement(item, GetParam().tag, GetParam().value, true));
-    ASSERT_EQ(m_notifier.messages.size(), 1u);
-    EXPECT_EQ(m_notifier.messages[0].text, QString::fromUtf8(GetParam().text));
-    EXPECT_EQ(m_notifier.messages[0].caption, kInsertCaption);
+    ASSERT_EQ(m_log.lines().size(), 1);
+    EXPECT_TRUE(m_log.lines()[0].contains(QString::fromUtf8(GetParam().text))) << m_log.lines()[0].toStdString();
     EXPECT_EQ(m_dataset.card(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, InsertFailure,
-                         ::testing::Values(InsertFailureCase{false, DCM_WindowWidth, "400", "插入字符串失败"},
-                                           InsertFailureCase{true, DCM_Item, "1", "新建数据元素失败"},
-                                           InsertFailureCase{true, DCM_ReferencedImageSequence, "x", "不能插入字符串"},
-                                           InsertFailureCase{true, DCM_Rows, "many", "不能插入字符串"}));
+                         ::testing::Values(InsertFailureCase{false, DCM_WindowWidth, "400", "no item"},
+                                           InsertFailureCase{true, DCM_Item, "1", "no such element"},
+                                           InsertFailureCase{true, DCM_ReferencedImageSequence, "x", "value not accepted"},
+                                           InsertFailureCase{true, DCM_Rows, "many", "value not accepted"}));
 
 // ---- text in a declared character set comes back as stored
 

@@ -282,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     RealFiles, RefusedCorpusFile,
     ::testing::Values(RefusedCase{"JPEG2000.dcm", "JPEG 2000"}, RefusedCase{"MR_small_jp2klossless.dcm", "JPEG 2000"},
                       RefusedCase{"MR_small_jp2klossless.dcm", "1.2.840.10008.1.2.4.90"},
-                      RefusedCase{"GDCMJ2K_TextGBR.dcm", "JPEG 2000"}, RefusedCase{"MR_truncated.dcm", "cannot read"},
-                      RefusedCase{"rtplan_truncated.dcm", "cannot read"}, RefusedCase{"no_meta.dcm", "cannot read"},
+                      RefusedCase{"GDCMJ2K_TextGBR.dcm", "JPEG 2000"}, RefusedCase{"MR_truncated.dcm", "无法读取"},
+                      RefusedCase{"rtplan_truncated.dcm", "无法读取"}, RefusedCase{"no_meta.dcm", "无法读取"},
                       RefusedCase{"rtplan.dcm", "Missing attribute"},
                       // A bare dataset that is read but carries no pixel data.
                       RefusedCase{"ExplVR_LitEndNoMeta.dcm", "Missing attribute"}));

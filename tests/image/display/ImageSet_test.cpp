@@ -333,8 +333,9 @@ TEST(ImageSetEmpty, OperationsWithoutACurrentCellAnswerNothing)
     EXPECT_FALSE(set.GetWindow(&a, &b));
     EXPECT_FALSE(set.GetWindowRange(&a, &b, &c, &d));
     EXPECT_EQ(a + b + c + d, 28.0);
-    EXPECT_TRUE(set.SetWindow(1, 1, CImageSet::AllCells));
-    EXPECT_TRUE(set.SetWindow(1, 1, CImageSet::SelectedCells));
+    // No cell took the window.
+    EXPECT_FALSE(set.SetWindow(1, 1, CImageSet::AllCells));
+    EXPECT_FALSE(set.SetWindow(1, 1, CImageSet::SelectedCells));
 }
 
 TEST_F(ImageSetTest, AnswersForTheCurrentDicomImage)
@@ -425,7 +426,7 @@ TEST_F(ImageSetTest, WindowOnAnEmptySelectionChangesNothing)
     ASSERT_TRUE(set.SelectImage(1, false));
     ASSERT_TRUE(set.CloseImage(1));
     ASSERT_EQ(set.GetSelectedCount(), 0);
-    EXPECT_TRUE(set.SetWindow(100, 200, CImageSet::SelectedCells));
+    EXPECT_FALSE(set.SetWindow(100, 200, CImageSet::SelectedCells));
     double center = 0, width = 0;
     ASSERT_TRUE(set.GetWindow(&center, &width));
     EXPECT_EQ(center, 2048);

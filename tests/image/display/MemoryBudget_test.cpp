@@ -39,7 +39,7 @@ TEST_F(MemoryBudgetTest, ASparseFileClaimingMoreThanTheBudgetIsRefusedBeforeItsP
     SetImageMemoryBudget(std::uint64_t(1) << 30);
     CDicomImage image;
     EXPECT_FALSE(image.Load(path.c_str()));
-    EXPECT_NE(image.GetLastError().find("memory"), std::string::npos) << image.GetLastError();
+    EXPECT_NE(image.GetLastError().find("内存"), std::string::npos) << image.GetLastError();
     EXPECT_EQ(ImageMemoryInUse(), 0u);
 }
 
@@ -49,8 +49,9 @@ TEST_F(MemoryBudgetTest, OpenImagesShareTheBudgetAndClosingOneFreesItsShare)
     CImageSet set(1, 1);
     ASSERT_TRUE(set.AddFile(ctSmall.c_str()));
     EXPECT_EQ(ImageMemoryInUse(), kCtSmallShare);
-    EXPECT_FALSE(set.AddFile(ctSmall.c_str()));
-    EXPECT_NE(set.GetLastError().find("memory"), std::string::npos) << set.GetLastError();
+    QString reason;
+    EXPECT_FALSE(set.AddFile(ctSmall.c_str(), &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("内存"))) << reason.toStdString();
     EXPECT_EQ(set.GetCount(), 1);
 
     set.CloseImage(-1);

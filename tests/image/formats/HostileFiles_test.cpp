@@ -62,10 +62,10 @@ TEST(HostileFiles, OpenFileSaysWhyItRefusedAFifo)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const OpenFile file(fifo.c_str());
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(file.Failure(), "not a regular file");
+    EXPECT_EQ(file.Failure(), "不是普通文件");
     CDicomImage image;
     EXPECT_FALSE(image.Load(fifo.c_str()));
-    EXPECT_EQ(image.GetLastError(), "not a regular file");
+    EXPECT_EQ(image.GetLastError(), "不是普通文件");
 }
 
 // The name now holds a file nested far past what the toolkit's parser survives; the checked file

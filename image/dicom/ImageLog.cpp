@@ -1,0 +1,3 @@
+#include "image/dicom/ImageLog.h"
+
+Q_LOGGING_CATEGORY(lcImage, "quenvia.image", QtCriticalMsg)

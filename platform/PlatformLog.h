@@ -1,0 +1,7 @@
+#pragma once
+// The desktop stand-ins's log: quiet unless switched on, e.g. QT_LOGGING_RULES="quenvia.platform.warning=true".
+// Only file paths and reasons go into it, never patient data or passwords.
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
