@@ -270,6 +270,7 @@ void CQuenviaApp::createFilmPrintDialog()
     colours.background = g_crViewBk;
     colours.text = g_crViewFont;
     colours.buttonFace = g_crViewButton;
+    colours.field = g_crViewForeground;
     try {
         m_filmPrintDlg = new CFilmPrintDlg(colours, m_frame.get());
     } catch (const std::bad_alloc&) {

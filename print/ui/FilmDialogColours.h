@@ -7,6 +7,8 @@ struct FilmDialogColours {
     COLORREF background = RGB(0, 0, 0);
     COLORREF text = RGB(255, 255, 255);
     COLORREF buttonFace = RGB(99, 182, 170);
+    // Background of lists and edit fields.
+    COLORREF field = RGB(172, 208, 212);
 };
 
 // Gives `widget` the colours' window background and text.

@@ -2,6 +2,7 @@
 // schemes, the display format and the texts of the printed report; and Qt's own texts in Chinese.
 
 #include "app/DisplayFormatDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/PrintInfoDlg.h"
 #include "app/PseudoColourDlg.h"
 #include "app/QuenviaApp.h"
@@ -266,6 +267,8 @@ protected:
             QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
         m_app = std::make_unique<CQuenviaApp>(m_folder.path() + u'/', uniqueName(QStringLiteral("quenvia-dlgtest")));
         ASSERT_TRUE(m_app->InitInstance({pydicomFile(QStringLiteral("CT_small.dcm"))}));
+        // The command line's files load from the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_app->loadQueue()->isLoading(); }));
         ASSERT_EQ(set().GetCount(), 1);
         view().resize(300, 300);
     }
