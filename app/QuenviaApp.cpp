@@ -13,8 +13,10 @@
 #include "app/QuenviaView.h"
 #include "app/SystemSettingsRunner.h"
 #include "image/dicom/DicomCodecs.h"
+#include "image/files/MemoryBudget.h"
 #include "platform/AppProfile.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
 #include "print/ui/FilmPrintDlg.h"
@@ -50,6 +52,9 @@ const char* const kOpenDefaultExtension = "bmp";
 const char* const kNoRecentFiles = "最近文件";
 const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
 const char* const kStartupCaption = "报告";
+const char* const kNoRuntimeFolder =
+    "找不到只属于本用户的运行文件夹（XDG_RUNTIME_DIR 或主目录下的 .quenvia-runtime）。\n"
+    "程序照常启动，但无法接收新到的图像，也无法确认是否已有程序在运行。";
 const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
 const char* const kLoadProgress = "正在打开图像 %1/%2";
 // The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
@@ -114,6 +119,7 @@ bool CQuenviaApp::InitInstance(const QStringList& arguments)
     if (!ProfileSettings(g_strIniPath).allowsSecondInstance() && FindPrevInstance())
         return false;
     LoadSysColors(g_strIniPath);
+    SetImageMemoryBudget(std::uint64_t(ProfileSettings(g_strIniPath).intValue(Setting::ImageMemoryMegabytes)) << 20);
     // Before any file is opened, the command line's included, so compressed files open from the start.
     RegisterDicomCodecs();
     m_recentFiles.ReadList();
@@ -149,6 +155,11 @@ bool CQuenviaApp::FindPrevInstance()
     m_instance = std::make_unique<SingleInstance>(m_programName);
     if (m_instance->acquire())
         return false;
+    // Nobody else runs that we could know of: this one starts, on its own.
+    if (m_instance->lockUnavailable()) {
+        notifyWarning(QString::fromUtf8(kNoRuntimeFolder), QString::fromUtf8(kStartupCaption));
+        return false;
+    }
     if (!m_instance->bringRunningInstanceForward(m_instanceAnswerTimeoutMs))
         notifyWarning(QString::fromUtf8(kOtherInstanceLost), QString::fromUtf8(kStartupCaption));
     return true;
@@ -311,6 +322,9 @@ void CQuenviaApp::listenForAnnouncements()
                                  &reason))
         return;
     qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
+    // Without a runtime folder of our own the start has said so, announcements included.
+    if (m_instance && m_instance->lockUnavailable())
+        return;
     notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
 }
 
@@ -335,7 +349,7 @@ std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
 {
     if (!m_doc)
         return OpenError{path, QStringLiteral("程序尚未准备好")};
-    std::optional<OpenError> failure = m_doc->OpenImage(QFileInfo(path).absoluteFilePath());
+    std::optional<OpenError> failure = m_doc->OpenImage(absoluteFileName(path));
     if (!failure)
         m_recentFiles.Add(path);
     return failure;

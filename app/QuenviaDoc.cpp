@@ -2,11 +2,11 @@
 
 #include "app/OpenFailureReport.h"
 #include "app/QuenviaView.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 
-#include <QFile>
 
 namespace {
 
@@ -43,7 +43,7 @@ bool CQuenviaDoc::OnOpenDocument(const QString &path)
 std::optional<OpenError> CQuenviaDoc::OpenImage(const QString &path)
 {
     QString reason;
-    if (!m_imageSet.AddFile(QFile::encodeName(path).constData(), &reason))
+    if (!m_imageSet.AddFile(fileNameToBytes(path).constData(), &reason))
         return OpenError{path, reason};
     // A cell past the page leaves the page as it was: only the thumbnails gain one, so a long
     // series does not repaint the same page after every file.

@@ -239,8 +239,12 @@ private:
 
     // QuenviaViewOutput.cpp
     void registerOutputCommands();
+    // True, telling the user, when `path` is a link: writing there would go onto the file it names.
+    bool refuseLinkAt(const QString &path);
     // Tells the user why a hand-off to the report program did not arrive.
     void reportHandOffFailure(ReportHandOff result);
+    // The shared block the report program is handed images through.
+    QString reportBlockName() const;
 
     void registerPaintingCommands();
     void registerLayoutCommands();

@@ -7,8 +7,10 @@
 #include "image/formats/ImageFile.h"
 #include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
+#include "platform/SharedBlock.h"
 #include "settings/ProfileSettings.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandIds.h"
@@ -18,10 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryFile>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -67,24 +67,12 @@ QString shownPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Writes the cell as drawn into a JPEG file at `path`. The file is made under a name of our own
-// beside it and then renamed over `path`, so a link or someone else's file of that name is
-// replaced, never written through.
+// Writes the cell as drawn into a JPEG file at `path`. The image's folder may be shared with other
+// users: the file is made anew under a name of our own and renamed over `path`, never written
+// through a link planted there.
 bool writeReportJpeg(CImageCell &cell, const QString &path)
 {
-    const QFileInfo target(path);
-    QTemporaryFile staging(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
-    staging.setAutoRemove(false);
-    if (!staging.open())
-        return false;
-    const QString stagingPath = staging.fileName();
-    staging.close();
-    const bool written = cell.RenderToJpeg(QFile::encodeName(stagingPath).constData()) &&
-                         std::rename(QFile::encodeName(stagingPath).constData(),
-                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!written)
-        QFile::remove(stagingPath);
-    return written;
+    return cell.RenderToJpeg(fileNameToBytes(QFileInfo(path).absoluteFilePath()).constData());
 }
 
 } // namespace
@@ -133,13 +121,15 @@ void CQuenviaView::OnFileSaveAs()
         notifyError(QStringLiteral("当前图像不能保存为这种格式：\n%1").arg(shownPath(path)));
         return;
     }
+    if (refuseLinkAt(path))
+        return;
     const WaitCursor wait;
     const bool asBitmap = format == SaveFormat::Bitmap;
     // The dialog asked about the name typed; the extension added since may name another file.
     if (path != choice.path && QFileInfo::exists(path) &&
         ask(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shownPath(path))) != MessageAnswer::Yes)
         return;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameToBytes(path);
     const bool saved =
         asBitmap ? imageSet().SaveBmp(name.constData()) : imageSet().SaveJpeg(name.constData(), kSaveAsJpegQuality);
     if (!saved)
@@ -154,16 +144,37 @@ ReportHandOff CQuenviaView::OnPasteToReport()
     const OFString imagePath = imageSet().GetCurrentPath();
     // The report program runs in a folder of its own: it is given the full path.
     const QString path =
-        QFileInfo(QFile::decodeName(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
+        QFileInfo(fileNameFromBytes(QByteArray(imagePath.c_str(), int(imagePath.length())))).absoluteFilePath() +
         QLatin1String(kReportFileSuffix);
+    if (refuseLinkAt(path))
+        return ReportHandOff::NoFile;
     if (!writeReportJpeg(*cell, path)) {
         notifyError(
             QStringLiteral("贴图文件无法写入：\n%1\n请检查图像所在的文件夹是否可以写入。").arg(shownPath(path)));
         return ReportHandOff::NoFile;
     }
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
-    const QString block = m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
-    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
+    const QString block = reportBlockName();
+    const ReportHandOff handOff = handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
+    // The report program looks for the block by its name alone: no other name can be handed to it.
+    if (handOff == ReportHandOff::NoBlock && sharedBlockTakenByAnotherUser(block))
+        notifyError(QStringLiteral("共享内存 %1 被其他用户占用，贴图无法交给报告程序。\n请让管理员删除 /dev/shm%2。")
+                        .arg(block, QString::fromUtf8(sharedBlockObjectName(block))));
+    return handOff;
+}
+
+QString CQuenviaView::reportBlockName() const
+{
+    return m_reportBlockName.isEmpty() ? QString::fromLatin1(kReportBlockName) : m_reportBlockName;
+}
+
+bool CQuenviaView::refuseLinkAt(const QString &path)
+{
+    // Whoever planted a link there wants us to write onto the file it points at.
+    if (!QFileInfo(path).isSymLink())
+        return false;
+    notifyError(QStringLiteral("%1 是一个链接，不能写入。\n请换一个文件名或文件夹。").arg(shownPath(path)));
+    return true;
 }
 
 void CQuenviaView::reportHandOffFailure(ReportHandOff result)
@@ -178,7 +189,9 @@ void CQuenviaView::reportHandOffFailure(ReportHandOff result)
         notifyError(QStringLiteral("图像路径太长，无法传给报告程序。"));
         break;
     case ReportHandOff::NoBlock:
-        notifyError(QStringLiteral("无法与报告程序交换数据，图像没有贴入报告。"));
+        // A block another user holds was named to the user already.
+        if (!sharedBlockTakenByAnotherUser(reportBlockName()))
+            notifyError(QStringLiteral("无法与报告程序交换数据，图像没有贴入报告。"));
         break;
     case ReportHandOff::Answered:
     case ReportHandOff::NoWindow:

@@ -9,6 +9,7 @@
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuitOnSignal.h"
+#include "platform/FileNames.h"
 #include "shell/DesktopFileDialog.h"
 
 #include <QApplication>
@@ -57,8 +58,13 @@ int main(int argc, char** argv)
     if (dialogsCanBeAnswered())
         installDesktopDialogs();
 
+    // Taken as the bytes they are: file names need not be UTF-8. The toolkit's own options are
+    // gone from argv by now.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(fileNameFromBytes(QByteArray(argv[i])));
     CQuenviaApp app;
-    if (!app.InitInstance(QApplication::arguments().mid(1)))
+    if (!app.InitInstance(arguments))
         return app.ExitInstance();
     writeLoadSummariesWhenAsked(app);
     const int status = QApplication::exec();

@@ -31,7 +31,12 @@ public:
     // Reads the block and opens its paths in order; nothing when there is no usable block.
     void receiveAnnouncement();
 
+    // `report` gets what stopped an announcement (a block taken by another user); it runs, like
+    // opening the paths, before the archive program has its answer.
+    void onFailure(std::function<void(const QString& reason)> report) { m_reportFailure = std::move(report); }
+
 private:
+    std::function<void(const QString& reason)> m_reportFailure;
     OpenPath m_openPath;
     QString m_blockName;
 };

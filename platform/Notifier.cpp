@@ -1,5 +1,8 @@
 #include "platform/Notifier.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <cstdio>
 
 namespace {
@@ -57,4 +60,34 @@ MessageAnswer RecordingNotifier::show(const Message& message)
 {
     messages.push_back(message);
     return answer;
+}
+
+DeferredNotices::DeferredNotices() : m_previous(&notifier()) { setNotifier(this); }
+
+DeferredNotices::~DeferredNotices()
+{
+    setNotifier(m_previous);
+    if (m_held.empty())
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        for (const Message& message : m_held)
+            notifier().show(message);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [held = std::move(m_held)] {
+            for (const Message& message : held)
+                notifier().show(message);
+        },
+        Qt::QueuedConnection);
+}
+
+MessageAnswer DeferredNotices::show(const Message& message)
+{
+    if (message.buttons != MessageButtons::Ok)
+        return m_previous->show(message);
+    m_held.push_back(message);
+    return MessageAnswer::Ok;
 }

@@ -50,3 +50,19 @@ public:
 private:
     Notifier* m_previous;
 };
+
+// For its lifetime, messages with only an OK button are held back and shown once control is back
+// in the event loop, one after another: a caller that must answer a peer first shows no box
+// before it has. A message that asks a question needs its answer now and is shown at once.
+class DeferredNotices : public Notifier {
+public:
+    DeferredNotices();
+    ~DeferredNotices() override;
+    DeferredNotices(const DeferredNotices&) = delete;
+    DeferredNotices& operator=(const DeferredNotices&) = delete;
+    MessageAnswer show(const Message& message) override;
+
+private:
+    Notifier* m_previous;
+    std::vector<Message> m_held;
+};

@@ -1,14 +1,14 @@
 #include "platform/ReportHandOff.h"
 
+#include "platform/FileNames.h"
 #include "platform/SharedBlock.h"
 #include "platform/WindowMessages.h"
 
-#include <QFile>
 
 ReportHandOff handReportImageOff(const QString &filePath, const QString &windowTitle, int timeoutMs,
                                  const QString &blockName)
 {
-    const QByteArray text = QFile::encodeName(filePath) + '\0';
+    const QByteArray text = fileNameToBytes(filePath) + '\0';
     if (text.size() > kReportBlockSize)
         return ReportHandOff::PathTooLong;
     SharedBlockWriter block(blockName, kReportBlockSize);
@@ -33,5 +33,5 @@ std::optional<QString> readReportImagePath(const QString &blockName)
     const std::optional<QByteArray> text = readSharedBlockText(blockName, kReportBlockSize);
     if (!text || text->isEmpty())
         return std::nullopt;
-    return QFile::decodeName(*text);
+    return fileNameFromBytes(*text);
 }

@@ -70,6 +70,17 @@ QByteArray sharedBlockObjectName(const QString& blockName)
     return "/" + blockName.toUtf8() + "." + QByteArray::number(static_cast<qulonglong>(geteuid()));
 }
 
+bool sharedBlockTakenByAnotherUser(const QString& blockName)
+{
+    const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDONLY | kOpenExisting, 0);
+    if (fd < 0)
+        return errno != ENOENT;
+    struct stat info {};
+    const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
+    close(fd);
+    return !ours;
+}
+
 std::optional<QByteArray> readSharedBlockText(const QString& blockName, qint64 largestSize)
 {
     const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDONLY | kOpenExisting, 0);

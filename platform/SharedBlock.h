@@ -19,6 +19,10 @@ QByteArray sharedBlockObjectName(const QString& blockName);
 // current user with no access for others, or when it is larger than `largestSize`.
 std::optional<QByteArray> readSharedBlockText(const QString& blockName, qint64 largestSize = kLargestSharedBlock);
 
+// Whether an object of the block's name exists that is not ours (another user made it, or it is no
+// shared block at all): the hand-off cannot go through it until it is gone.
+bool sharedBlockTakenByAnotherUser(const QString& blockName);
+
 // The writing side: creates the block, fills it and removes it again when destroyed, as a
 // mapping disappears once its creator closes it.
 class SharedBlockWriter {

@@ -13,8 +13,12 @@ namespace {
 
 constexpr unsigned long kRetryPauseMs = 100;
 
-// The lock file sits beside the window's socket in the user's runtime folder.
-QByteArray lockFilePath(const QString& programName) { return QFile::encodeName(windowChannelPath(programName) + QStringLiteral(".lock")); }
+// The lock file sits beside the window's socket in the user's runtime folder; empty without one.
+QByteArray lockFilePath(const QString& programName)
+{
+    const QString channel = windowChannelPath(programName);
+    return channel.isEmpty() ? QByteArray() : QFile::encodeName(channel + QStringLiteral(".lock"));
+}
 
 }  // namespace
 
@@ -30,7 +34,9 @@ bool SingleInstance::acquire()
 {
     if (isAcquired())
         return true;
-    const int fd = open(lockFilePath(m_programName).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray path = lockFilePath(m_programName);
+    const int fd = path.isEmpty() ? -1 : open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_lockUnavailable = fd < 0;
     if (fd < 0)
         return false;
     int locked;

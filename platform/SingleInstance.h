@@ -23,6 +23,9 @@ public:
     // Takes the lock; true when no other instance holds it, and this one now does.
     bool acquire();
     bool isAcquired() const { return m_lockFd >= 0; }
+    // True when the last acquire failed because no lock could be made at all (no private runtime
+    // folder), not because another instance holds it.
+    bool lockUnavailable() const { return m_lockUnavailable; }
 
     // Lets later starts bring the window forward: `bringForward` runs on `window` for each.
     static void acceptBringForward(WindowMessageServer& window, std::function<void()> bringForward);
@@ -34,4 +37,5 @@ public:
 private:
     QString m_programName;
     int m_lockFd = -1;
+    bool m_lockUnavailable = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/WindowMessages.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -8,7 +9,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -41,9 +41,11 @@ bool isLiveServer(const QString& path)
 
 QString windowChannelPath(const QString& windowName)
 {
+    const QString folder = privateRuntimeFolder();
+    if (folder.isEmpty())
+        return QString();
     const QByteArray hash = QCryptographicHash::hash(windowName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/quenvia-window-")
-           + QString::fromLatin1(hash);
+    return folder + QStringLiteral("/quenvia-window-") + QString::fromLatin1(hash);
 }
 
 bool peerIsCurrentUser(qintptr socketDescriptor)
@@ -83,6 +85,8 @@ bool WindowMessageServer::listen(const QString& windowName)
     close();
     m_error.clear();
     const QString path = windowChannelPath(windowName);
+    if (path.isEmpty())
+        return refuseListening(QStringLiteral("没有只属于本用户的运行文件夹"), path);
     // Listening with access options replaces whatever file has the name, so a live window's
     // socket must be recognised first; one left by a dead process goes.
     if (QFileInfo::exists(path)) {
@@ -157,9 +161,15 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->findChild<QTimer*>(QStringLiteral("deadline"))->stop();
     const QByteArray messageName = socket->readLine(kLongestRequest + 1).trimmed();
+    // Handled once the socket's signal is over: the handler may run an event loop of its own in
+    // which the peer goes away and its socket is freed.
+    QMetaObject::invokeMethod(
+        this, [this, peer = QPointer<QLocalSocket>(socket), messageName] { handleRequest(peer, messageName); },
+        Qt::QueuedConnection);
+}
 
-    // The handler may run a nested event loop in which the peer goes away.
-    QPointer<QLocalSocket> peer(socket);
+void WindowMessageServer::handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName)
+{
     const auto handler = m_handlers.find(messageName);
     if (handler != m_handlers.end()) {
         const Handler handle = handler->second;
@@ -172,6 +182,7 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
 void WindowMessageServer::answer(QLocalSocket* socket)
 {
     socket->write(kAnswer);
+    socket->flush();
     // A peer that never reads the answer is dropped when the deadline passes.
     socket->findChild<QTimer*>(QStringLiteral("deadline"))->start(m_requestTimeoutMs);
     socket->disconnectFromServer();

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,8 +18,9 @@
 class QLocalServer;
 class QLocalSocket;
 
-// The socket path of the window found by `windowName`: the user's runtime folder plus a name
-// made from a hash of `windowName`, so any title gives a short, safe file name.
+// The socket path of the window found by `windowName`: the user's private runtime folder (see
+// privateRuntimeFolder) plus a name made from a hash of `windowName`, so any title gives a short,
+// safe file name. Empty when the user has no private runtime folder.
 QString windowChannelPath(const QString& windowName);
 
 // Whether the process at the other end of the connected local socket `socketDescriptor` runs
@@ -62,6 +64,7 @@ private:
     bool refuseListening(const QString& reason, const QString& path);
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
+    void handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName);
     void answer(QLocalSocket* socket);
 
     QLocalServer* m_server;

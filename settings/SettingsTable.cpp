@@ -64,6 +64,8 @@ constexpr std::array<SettingEntry, kSettingCount> kSettings{{
     textEntry(S::DatabaseName, "reporter", "DataBase"),
     textEntry(S::DatabaseLogin, "reporter", "LogId"),
     textEntry(S::OdbcDriver, "reporter", "OdbcDriver", "FreeTDS"),
+    // Memory for the pixels of all open images together; 0 or a missing value: half the machine's.
+    intEntry(S::ImageMemoryMegabytes, "Environment", "ImageMemoryMB", 0, IntRange{0, INT_MAX}),
     // 0 or a missing value counts as one display.
     intEntry(S::DisplayCount, "System_Setup", "Display_Num", 0, kDisplayCount, OutOfRange::Clamp, kProfile),
 }};

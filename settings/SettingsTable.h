@@ -40,6 +40,7 @@ enum class Setting {
     DatabaseName,              // reporter/DataBase
     DatabaseLogin,             // reporter/LogId
     OdbcDriver,                // reporter/OdbcDriver
+    ImageMemoryMegabytes,      // Environment/ImageMemoryMB
     DisplayCount,              // profile: System_Setup/Display_Num
 };
 constexpr int kSettingCount = static_cast<int>(Setting::DisplayCount) + 1;

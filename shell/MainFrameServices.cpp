@@ -125,6 +125,7 @@ bool CMainFrame::listenAsProgram(const QString& programName, std::function<void(
     SingleInstance::acceptBringForward(s.programChannel, [this] { bringToFront(); });
     s.imageComing = std::make_unique<CImageComingReceiver>(
         s.programChannel, std::move(openPath), blockName.isEmpty() ? QString::fromLatin1(kImageBlockName) : blockName);
+    s.imageComing->onFailure([](const QString& reason) { notifyError(reason); });
     return true;
 }
 

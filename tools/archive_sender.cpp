@@ -10,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -89,7 +88,8 @@ int main(int argc, char** argv)
     if (parser.isSet(silent))
         return stayConnectedSilently(windowName, timeoutMs);
 
-    const QByteArray text = QFile::encodeName(parser.positionalArguments().value(0));
+    // The text's bytes as given (it comes last): file names need not be UTF-8.
+    const QByteArray text = parser.positionalArguments().isEmpty() ? QByteArray() : QByteArray(argv[argc - 1]);
     const QByteArray block = parser.isSet(noNul) ? text : text + '\0';
     std::unique_ptr<SharedBlockWriter> writer;
     if (!parser.isSet(messageOnly)) {

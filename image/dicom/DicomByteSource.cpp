@@ -38,26 +38,6 @@ bool MemoryByteSource::Skip(std::uint64_t n)
     return true;
 }
 
-OpenFile::OpenFile(const char* path)
-{
-    m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        return;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
-    m_size = std::uint64_t(info.st_size);
-}
-
-OpenFile::~OpenFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 FileByteSource::FileByteSource(const OpenFile& file, std::uint64_t start)
     : m_fd(file.Descriptor()), m_size(file.IsOpen() ? file.Size() : 0), m_pos(std::min(start, m_size)),
       m_buffer(new std::uint8_t[kFileBufferSize]), m_refillSize(kFirstFileRead)

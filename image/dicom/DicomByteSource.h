@@ -3,6 +3,8 @@
 // through a small buffer, a block in memory, and a raw or zlib deflate stream inflated on the fly
 // up to a byte cap. Positions count from the start of the file (or of the inflated data).
 
+#include "image/files/OpenFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,23 +33,6 @@ private:
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_pos;
-};
-
-// A regular file opened once for every source that reads it.
-class OpenFile {
-public:
-    // A file that cannot be opened, or is not a regular file, is not open.
-    explicit OpenFile(const char* path);
-    ~OpenFile();
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    bool IsOpen() const { return m_fd >= 0; }
-    int Descriptor() const { return m_fd; }
-    std::uint64_t Size() const { return m_size; }
-
-private:
-    int m_fd = -1;
-    std::uint64_t m_size = 0;
 };
 
 class FileByteSource : public ByteSource {

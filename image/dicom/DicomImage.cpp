@@ -3,6 +3,10 @@
 #include "image/files/BmpFile.h"
 #include "image/dicom/DicomInputGuard.h"
 #include "image/files/JpegFile.h"
+#include "image/dicom/DicomFileRead.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -24,12 +28,6 @@ std::string TransferSyntaxText(E_TransferSyntax xfer)
 {
     const DcmXfer info(xfer);
     return std::string(info.getXferName()) + " (" + info.getXferID() + ")";
-}
-
-// The input checks' finding, which names the offending structure in the toolkit's terms.
-std::string UnsafeContent(const std::string& finding)
-{
-    return "文件内容超出可安全读取的范围（" + finding + "）";
 }
 
 // Encapsulated pixel data needs a registered decoder; everything else the toolkit reads natively.
@@ -91,6 +89,7 @@ void CDicomImage::Reset()
     // The rendering object refers into the dataset: it goes first.
     m_pDicomImage.reset();
     m_pFileFormat.reset();
+    m_memory.Release();
     m_strFileName.clear();
     m_bHasWindow = false;
     m_bWindowDefaulted = false;
@@ -124,22 +123,14 @@ bool CDicomImage::Load(const char* pszPath)
     if (pszPath == nullptr || *pszPath == '\0')
         return Fail("没有给出文件名");
 
-    // The toolkit's parser recurses per nested sequence: refuse files it would overflow the stack on.
-    std::string guardReason;
-    if (!CheckDicomNesting(pszPath, &guardReason))
-        return Fail(UnsafeContent(guardReason));
-
     std::unique_ptr<DcmFileFormat> fileFormat(new (std::nothrow) DcmFileFormat);
     if (!fileFormat)
         return Fail("内存不足");
-    OFCondition status;
-    try {
-        status = fileFormat->loadFile(pszPath, EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect);
-    } catch (const std::bad_alloc&) {
-        return Fail("内存不足，无法读取文件");
-    }
-    if (status.bad())
-        return Fail(std::string("无法读取DICOM文件（") + status.text() + "）");
+    // The toolkit's parser recurses per nested sequence: the file is refused when it would overflow
+    // the stack, and the toolkit parses the very bytes that were checked.
+    std::string guardReason;
+    if (!ReadCheckedDicomFile(pszPath, *fileFormat, EGL_noChange, DCM_MaxReadLength, &guardReason))
+        return Fail(guardReason);
 
     DcmDataset* dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();
@@ -147,7 +138,10 @@ bool CDicomImage::Load(const char* pszPath)
         return Fail("传输语法 " + TransferSyntaxText(m_eTransferSyntax) + " 的像素数据无法解码");
     // Frames the decoders would loop on, or pixel data that cannot hold what the attributes claim.
     if (!CheckDicomPixelData(*dataset, &guardReason))
-        return Fail(UnsafeContent(guardReason));
+        return Fail(UnsafeDicomContent(guardReason));
+    // Checked before the pixel data is read: the file's copy and the toolkit's decoded copy.
+    if (!m_memory.Reserve(2 * std::min(DecodedPixelBytes(*dataset), UINT64_MAX / 2), &guardReason))
+        return Fail(guardReason);
 
     SupplyMissingWindow(*fileFormat);
     m_pFileFormat = std::move(fileFormat);

@@ -4,6 +4,7 @@
 // operations.
 
 #include "image/files/DibRows.h"
+#include "image/files/MemoryBudget.h"
 #include "platform/WinTypes.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -100,6 +101,7 @@ protected:
     double m_dWindowCenter = 0.0;
     double m_dWindowWidth = 0.0;
     std::string m_strLastError;
+    ImageMemoryReservation m_memory;
 
 private:
     void SupplyMissingWindow(DcmFileFormat& fileFormat);

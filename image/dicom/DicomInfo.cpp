@@ -1,6 +1,7 @@
 #include "image/dicom/DicomInfo.h"
 
 #include "image/dicom/DicomInputGuard.h"
+#include "image/dicom/DicomFileRead.h"
 
 #include <QStringDecoder>
 
@@ -21,15 +22,9 @@ const char* const kUtf8Charset = "ISO_IR 192";
 
 std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
 {
-    if (!CheckDicomNesting(path, nullptr))
-        return nullptr;
     auto fileFormat = std::make_unique<DcmFileFormat>();
-    try {
-        if (fileFormat->loadFile(path, EXS_Unknown, EGL_withoutGL, kMaxReadLength, ERM_autoDetect).bad())
-            return nullptr;
-    } catch (const std::bad_alloc&) {
+    if (!ReadCheckedDicomFile(path, *fileFormat, EGL_withoutGL, kMaxReadLength, nullptr))
         return nullptr;
-    }
     return fileFormat;
 }
 

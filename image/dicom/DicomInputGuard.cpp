@@ -488,8 +488,18 @@ bool CheckDicomNesting(const char* path, std::string* reason)
     if (!path)
         return Refuse(reason, "cannot open the file");
     const OpenFile file(path);
+    return CheckDicomNesting(file, reason);
+}
+
+std::string UnsafeDicomContent(const std::string& finding)
+{
+    return "文件内容超出可安全读取的范围（" + finding + "）";
+}
+
+bool CheckDicomNesting(const OpenFile& file, std::string* reason)
+{
     if (!file.IsOpen())
-        return Refuse(reason, "cannot open the file");
+        return Refuse(reason, file.Failure());
     return CheckToolkitReading(
         [&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file, start); }, reason);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class DcmDataset;
+class OpenFile;
 
 // The most sequences one inside another that a file may hold (later toolkit releases stop there too).
 constexpr int kMaxDicomSequenceDepth = 64;
@@ -26,12 +27,22 @@ constexpr std::uint64_t kMaxInflatedDicomBytes = 256ull << 20;
 // sequences deeper than kMaxDicomSequenceDepth, holds more than kMaxDicomElements elements or
 // inflates past kMaxInflatedDicomBytes. On false, reason (may be nullptr) says why.
 bool CheckDicomNesting(const char* path, std::string* reason);
+// The same for a file already open, read through its descriptor.
+bool CheckDicomNesting(const OpenFile& file, std::string* reason);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason);
+
+// The reason a refused file is given, around the checks' finding (which names the offending
+// structure in the toolkit's terms).
+std::string UnsafeDicomContent(const std::string& finding);
 
 // Decoded pixel data (all frames) larger than this is refused: the toolkit allocates it whole, so a
 // file of a few bytes that claims more would take the machine's memory.
 constexpr std::uint64_t kMaxDecodedPixelBytes = 2ull << 30;
+
+// The bytes the image's frames take decoded, as its attributes claim (0 when one of them is
+// missing or zero).
+std::uint64_t DecodedPixelBytes(DcmDataset& dataset);
 
 // True unless the top-level pixel data cannot hold the image its attributes claim: native pixel
 // data shorter than Rows x Columns x samples x Bits Allocated x Number of Frames, encapsulated pixel

@@ -65,6 +65,17 @@ std::string Number(std::uint64_t n)
 
 } // namespace
 
+std::uint64_t DecodedPixelBytes(DcmDataset& dataset)
+{
+    const ImageShape shape = ShapeOf(dataset);
+    // Decoded, every sample takes whole bytes whatever the stored layout. Each factor is below 2^32
+    // and the product of rows, columns and samples below 2^48: only the frames can overflow it.
+    const std::uint64_t frame = shape.rows * shape.columns * shape.samples * ((shape.bitsAllocated + 7) / 8);
+    if (frame != 0 && shape.frames > UINT64_MAX / frame)
+        return UINT64_MAX;
+    return frame * shape.frames;
+}
+
 bool CheckPixelDataSize(DcmDataset& dataset, std::string* reason)
 {
     DcmElement* element = nullptr;

@@ -8,11 +8,13 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,17 +41,18 @@ bool LoadInfo(CDicomInfo& info, CDicomImage& image, const char* path)
     return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
 }
 
-// Why the path cannot be read as a file at all; empty when it can be tried.
+// Why the path cannot be read as a file at all; empty when it can be tried. Asked of the name's
+// own bytes, which need not be UTF-8; the loaders' open stays the one that counts.
 QString AccessProblem(const char* path)
 {
-    const QFileInfo info(QFile::decodeName(path));
-    if (!info.exists())
+    struct stat info {};
+    if (::stat(path, &info) != 0)
         return QStringLiteral("文件不存在");
-    if (info.isDir())
+    if (S_ISDIR(info.st_mode))
         return QStringLiteral("这是一个文件夹，不是图像文件");
-    if (!info.isFile())
+    if (!S_ISREG(info.st_mode))
         return QStringLiteral("不是普通文件");
-    if (!info.isReadable())
+    if (::access(path, R_OK) != 0)
         return QStringLiteral("没有读取此文件的权限");
     return QString();
 }

@@ -1,9 +1,12 @@
 #include "image/formats/SeqImage.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,16 +40,34 @@ bool ParseSeqHeader(const unsigned char* header, std::uint64_t fileSize, SeqHead
     return true;
 }
 
+namespace {
+
+// Reads exactly `size` bytes at `offset`; false when the file ends first or fails.
+bool ReadAt(int fd, unsigned char* out, std::size_t size, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, out + done, size - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += std::size_t(got);
+    }
+    return true;
+}
+
+} // namespace
+
 bool CSeqImage::Load(const char* pszPath)
 {
     if (!pszPath)
         return false;
-    auto file = std::make_unique<QFile>(QFile::decodeName(pszPath));
+    auto file = std::make_unique<OpenFile>(pszPath);
     unsigned char header[kSeqHeaderSize];
     SeqHeader parsed;
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        file->read(reinterpret_cast<char*>(header), qint64(kSeqHeaderSize)) != qint64(kSeqHeaderSize) ||
-        !ParseSeqHeader(header, std::uint64_t(file->size()), parsed))
+    if (!file->IsOpen() || !ReadAt(file->Descriptor(), header, kSeqHeaderSize, 0) ||
+        !ParseSeqHeader(header, file->Size(), parsed))
         return false;
     m_file = std::move(file);
     m_header = parsed;
@@ -68,8 +89,8 @@ FrameBits CSeqImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
     const std::size_t stride = m_header.stride;
     const std::size_t frameBytes = stride * std::size_t(m_header.height);
     FrameBits bits(new (std::nothrow) unsigned char[frameBytes]);
-    if (!bits || !m_file->seek(qint64(kSeqHeaderSize + std::uint64_t(nFrame) * m_header.frameSize)) ||
-        m_file->read(reinterpret_cast<char*>(bits.get()), qint64(frameBytes)) != qint64(frameBytes))
+    if (!bits ||
+        !ReadAt(m_file->Descriptor(), bits.get(), frameBytes, kSeqHeaderSize + std::uint64_t(nFrame) * m_header.frameSize))
         return nullptr;
     // Stored top row first; DIB rows go bottom row first.
     std::vector<unsigned char> row(stride);

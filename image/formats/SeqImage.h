@@ -3,9 +3,8 @@
 // 8-bit grey rows, top row first, padded to 4 bytes like DIB rows. The file stays open and each
 // frame is read when it is asked for.
 
+#include "image/files/OpenFile.h"
 #include "image/formats/RasterImage.h"
-
-#include <QFile>
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +43,6 @@ public:
     bool IsMonochrome() override { return true; }
 
 private:
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<OpenFile> m_file;
     SeqHeader m_header;
 };

@@ -10,6 +10,7 @@
 #include "app/QuenviaView.h"
 #include "image/dicom/DicomImage.h"
 #include "image/display/ImageCell.h"
+#include "image/files/MemoryBudget.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/SingleInstance.h"
@@ -24,12 +25,15 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "tests/support/DicomBytes.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 #include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -296,6 +300,27 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
 }
 
+// Without a folder of its own for its lock, the program cannot tell whether another instance runs:
+// it says so and starts, instead of claiming one already runs.
+TEST_F(AppTest, WithoutAPrivateRuntimeFolderTheStartSaysSoAndGoesOn)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir fakeHome(QDir::tempPath() + QStringLiteral("/qh-XXXXXX"));
+    ASSERT_TRUE(QFile::link(m_folder.path(), fakeHome.filePath(QStringLiteral(".quenvia-runtime"))));
+    qputenv("HOME", QFile::encodeName(fakeHome.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    start();
+
+    qputenv("HOME", home);
+    if (!runtime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("运行文件夹")));
+    EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
 TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessage)
 {
     const QString missing = m_folder.filePath(QStringLiteral("missing.dcm"));
@@ -311,6 +336,38 @@ TEST_F(AppTest, CommandLineFilesOpenInOrderAndOnesThatFailAreReportedInOneMessag
     EXPECT_TRUE(text.contains(notAnImage)) << text.toStdString();
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(m_app->mainFrame()->isVisible());
+}
+
+// A FIFO nobody writes to would hold a blocking open, and with it the start, forever.
+TEST_F(AppTest, ACommandLineFifoOrFolderIsReportedWithoutWaiting)
+{
+    const QString fifo = m_folder.filePath(QStringLiteral("pipe.dcm"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_folder.filePath(QStringLiteral("folder.dcm"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    start({fifo, folder, pydicomFile("CT_small.dcm")});
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    const QString text = m_messages.messages[0].text;
+    EXPECT_TRUE(text.contains(fifo + QStringLiteral("\n    不是普通文件"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder + QStringLiteral("\n    这是一个文件夹"))) << text.toStdString();
+}
+
+// The budget set in the settings file holds against a file that claims more pixels than it: the
+// file is refused with the reason instead of being read whole.
+TEST_F(AppTest, AnImageBeyondTheMemoryBudgetIsRefusedWithTheReason)
+{
+    writeSettings("[Environment]\nImageMemoryMB=1\n");
+    const QString large = m_folder.filePath(QStringLiteral("large.dcm"));
+    WriteSparseImageFile(large, 2048, 2048);
+    start({large, pydicomFile("CT_small.dcm")});
+    SetImageMemoryBudget(0);
+
+    EXPECT_EQ(openImages(), QStringList{"128x128"});
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(large)) << m_messages.messages[0].text.toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("内存"))) << m_messages.messages[0].text.toStdString();
 }
 
 // The number of open images each time the view paints.

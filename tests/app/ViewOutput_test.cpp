@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
 #include "platform/ReportHandOff.h"
+#include "platform/SharedBlock.h"
 #include "shell/AppGlobals.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
@@ -20,6 +21,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -233,6 +238,30 @@ TEST_F(ViewOutputTest, SaveAsAsksBeforeReplacingTheFileTheAddedExtensionNames)
     EXPECT_EQ(firstBytes(existing, 2), QByteArray("BM"));
 }
 
+TEST_F(ViewOutputTest, SaveAsRefusesALinkPlantedAtTheName)
+{
+    open(pydicomFile(QStringLiteral("CT_small.dcm")));
+    const QString victim = path(QStringLiteral("victim"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("untouched");
+    file.close();
+    const QString dangling = path(QStringLiteral("created-by-link"));
+    const QString links[] = {victim, dangling};
+    for (const QString &target : links) {
+        notes.messages.clear();
+        const QString name = path(QStringLiteral("link.bmp"));
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(target, name));
+        dialogs.answers = {{name}};
+        view.runCommand(Cmd::FileSaveAs);
+        ASSERT_EQ(notes.messages.size(), 1u);
+        EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("是一个链接")));
+    }
+    EXPECT_EQ(firstBytes(victim, 9), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+}
+
 TEST_F(ViewOutputTest, SaveAsThatCannotWriteSaysSo)
 {
     open(pydicomFile(QStringLiteral("CT_small.dcm")));
@@ -292,7 +321,7 @@ TEST_F(ViewOutputTest, PasteToReportThatCannotMakeTheBlockSaysSo)
     EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("报告程序")));
 }
 
-TEST_F(ViewOutputTest, PasteToReportReplacesALinkInsteadOfWritingThroughIt)
+TEST_F(ViewOutputTest, PasteToReportRefusesALinkInsteadOfWritingThroughIt)
 {
     const QString image = copyOf("CT_small.dcm");
     open(image);
@@ -304,15 +333,37 @@ TEST_F(ViewOutputTest, PasteToReportReplacesALinkInsteadOfWritingThroughIt)
     victim.close();
     ASSERT_TRUE(QFile::link(elsewhere, image + QStringLiteral(".ZARN")));
 
-    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoWindow);
+    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoFile);
     EXPECT_EQ(firstBytes(elsewhere, 9), QByteArray("untouched"));
-    const QFileInfo handOff(image + QStringLiteral(".ZARN"));
-    EXPECT_FALSE(handOff.isSymLink());
-    EXPECT_EQ(firstBytes(handOff.filePath(), 2), QByteArray("\xFF\xD8"));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("是一个链接"))) << notes.messages[0].text.toStdString();
     // Nothing of the work is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Brisvane.ini"), QStringLiteral("CT_small.dcm"),
                            QStringLiteral("CT_small.dcm.ZARN"), QStringLiteral("someone else's file")}));
+}
+
+// The report program finds the block by its name alone, so one another user made first stops the
+// hand-off: the user is told which object is in the way.
+TEST_F(ViewOutputTest, PasteToReportIntoABlockTakenByAnotherUserSaysSo)
+{
+    const QString image = copyOf("CT_small.dcm");
+    open(image);
+    setReportWindow(QString());
+    const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    const bool chowned = fchown(fd, 65534, 65534) == 0;
+    close(fd);
+    if (!chowned) {
+        shm_unlink(sharedBlockObjectName(blockName).constData());
+        GTEST_SKIP() << "giving the block to another user needs root";
+    }
+
+    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoBlock);
+    shm_unlink(sharedBlockObjectName(blockName).constData());
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("其他用户")));
+    EXPECT_TRUE(notes.messages[0].text.contains(QString::fromUtf8(sharedBlockObjectName(blockName))));
 }
 
 TEST_F(ViewOutputTest, PasteToReportThatCannotWriteTheFileSaysSoAndSendsNothing)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -154,6 +156,45 @@ TEST_F(ViewerProcessTest, AnnouncedFilesOpenInTheRunningViewer)
     ASSERT_EQ(stopViewer(m_viewer), 0);
     EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 3\n"))) << m_output.toStdString();
     EXPECT_TRUE(m_errors.contains(missing)) << m_errors.toStdString();
+}
+
+// File names from shared Chinese disks are often GBK, not UTF-8: such a name opens from the command
+// line and from an announcement. The shell's printf makes the bytes, as no QString can carry them.
+TEST_F(ViewerProcessTest, AGbkNamedFileOpensFromTheCommandLineAndFromAnAnnouncement)
+{
+    const QByteArray gbkName = "\xd3\xb0\xcf\xf1.dcm";  // 影像 in GBK
+    const QByteArray gbkPath = QFile::encodeName(m_folder.path()) + '/' + gbkName;
+    QFile source(pydicomFile("CT_small.dcm"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray content = source.readAll();
+    FILE* file = std::fopen(gbkPath.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(content.constData(), 1, size_t(content.size()), file), size_t(content.size()));
+    std::fclose(file);
+    const QString printfName = QStringLiteral("\\323\\260\\317\\361.dcm");
+
+    m_viewer.setProcessEnvironment(m_environment);
+    m_viewer.setWorkingDirectory(m_folder.path());
+    m_viewer.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(printfName), programPath()});
+    ASSERT_TRUE(m_viewer.waitForStarted(kStuckMs));
+    ASSERT_TRUE(waitUntilServing(m_viewer)) << m_viewer.readAllStandardError().toStdString();
+
+    QProcess sender;
+    sender.setProcessEnvironment(m_environment);
+    sender.setWorkingDirectory(m_folder.path());
+    sender.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec \"$0\" --window %1 --timeout %2 \"$PWD/$(printf '%3')\"")
+                      .arg(QLatin1String(kProgram), QString::number(kStuckMs), printfName),
+                  builtProgram("tools", "archive_sender")});
+    ASSERT_TRUE(sender.waitForFinished(kStuckMs));
+    EXPECT_EQ(sender.exitCode(), 0);
+
+    ASSERT_EQ(stopViewer(m_viewer), 0);
+    EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 2\n"))) << m_output.toStdString() << m_errors.toStdString();
+    // The temporary folder's clean-up cannot name it either.
+    std::remove(gbkPath.constData());
 }
 
 TEST_F(ViewerProcessTest, CommandLineFilesOpenAndOnesThatFailAreReported)

@@ -2,6 +2,7 @@
 // archive program's stand-in (tools/archive_sender) running as a real second process.
 
 #include "platform/ImageAnnouncement.h"
+#include "platform/Notifier.h"
 #include "platform/SharedBlock.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/UniqueName.h"
@@ -152,6 +153,22 @@ TEST_F(ImageAnnouncementTest, IgnoresABlockOwnedByAnotherUser)
     EXPECT_TRUE(m_opened.isEmpty()) << m_opened.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(ImageAnnouncementTest, ABlockTakenByAnotherUserIsReportedAfterTheAnswer)
+{
+    const int fd = shm_open(sharedBlockObjectName(m_block).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+    close(fd);
+    m_receiver.onFailure([](const QString& reason) { notifyError(reason); });
+    RecordingNotifier boxes;
+
+    EXPECT_EQ(runSender({QStringLiteral("--message-only")}), 0);
+    serveUntil([&] { return !boxes.messages.empty(); });
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(m_block)) << boxes.messages[0].text.toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("其他用户"))) << boxes.messages[0].text.toStdString();
+}
+
 TEST_F(ImageAnnouncementTest, IgnoresAnObjectThatIsNotARegularBlock)
 {
     ASSERT_EQ(mkfifo(("/dev/shm" + sharedBlockObjectName(m_block)).constData(), 0600), 0);
@@ -203,6 +220,48 @@ TEST_F(ImageAnnouncementTest, SilentPeerIsDropped)
 
     serveUntil([&] { return silent.state() == QProcess::NotRunning; });
     EXPECT_EQ(silent.exitCode(), 0) << "the receiver kept the silent peer";
+}
+
+// A box about an announced file is modal: it must come after the answer, or a sender that gives up
+// meanwhile leaves the window answering a socket that is gone. The box here waits for the sender
+// to end and notes how it ended.
+class WaitingBox : public Notifier {
+public:
+    explicit WaitingBox(QProcess& peer) : m_peer(peer), m_previous(&notifier()) { setNotifier(this); }
+    ~WaitingBox() override { setNotifier(m_previous); }
+    MessageAnswer show(const Message& message) override
+    {
+        texts.append(message.text);
+        finishServing(m_peer, kStuckPeerMs);
+        peerExitCodes.append(m_peer.exitCode());
+        return MessageAnswer::Ok;
+    }
+    QStringList texts;
+    QList<int> peerExitCodes;
+
+private:
+    QProcess& m_peer;
+    Notifier* m_previous;
+};
+
+TEST_F(ImageAnnouncementTest, TheSenderIsAnsweredBeforeAnyBoxAboutItsFiles)
+{
+    WindowMessageServer window;
+    const QString windowName = uniqueName(QStringLiteral("QuenviaBoxWindow"));
+    ASSERT_TRUE(window.listen(windowName));
+    CImageComingReceiver failing(window, [](const QString& path) { notifyError(QStringLiteral("cannot open ") + path); },
+                                 m_block);
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(senderProgram(), {QStringLiteral("--window"), windowName, QStringLiteral("--block"), m_block,
+                                 QStringLiteral("--timeout"), QStringLiteral("2000"),
+                                 QStringLiteral("/img/a.dcm|/img/b.dcm")});
+    ASSERT_TRUE(peer.waitForStarted());
+    WaitingBox box(peer);
+    serveUntil([&] { return box.texts.size() == 2; });
+
+    EXPECT_EQ(box.texts, (QStringList{QStringLiteral("cannot open /img/a.dcm"), QStringLiteral("cannot open /img/b.dcm")}));
+    EXPECT_EQ(box.peerExitCodes, (QList<int>{0, 0})) << "the sender waited for its answer behind a box";
 }
 
 TEST_F(ImageAnnouncementTest, SecondReceiverCannotTakeALiveWindowName)

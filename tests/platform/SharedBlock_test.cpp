@@ -81,7 +81,11 @@ TEST_F(SharedBlockTest, EmptyBlockGivesEmptyText)
     EXPECT_EQ(readSharedBlockText(m_name), QByteArray());
 }
 
-TEST_F(SharedBlockTest, NoBlockGivesNothing) { EXPECT_EQ(readSharedBlockText(m_name), std::nullopt); }
+TEST_F(SharedBlockTest, NoBlockGivesNothing)
+{
+    EXPECT_EQ(readSharedBlockText(m_name), std::nullopt);
+    EXPECT_FALSE(sharedBlockTakenByAnotherUser(m_name));
+}
 
 TEST_F(SharedBlockTest, BlockLargerThanAllowedIsNotRead)
 {
@@ -141,6 +145,18 @@ TEST_P(UntrustedBlockTest, IsNotTakenOverByTheWriter)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
     }
+}
+
+// What the writer cannot take over is reported as taken, so the user hears why a hand-off fails.
+TEST_P(UntrustedBlockTest, IsReportedAsTakenUnlessItIsOurs)
+{
+    GetParam().make(m_name);
+    if (HasFatalFailure())
+        return;
+    struct stat info {};
+    ASSERT_EQ(lstat(objectFile(m_name).constData(), &info), 0);
+    const bool ownRegular = S_ISREG(info.st_mode) && info.st_uid == geteuid();
+    EXPECT_EQ(sharedBlockTakenByAnotherUser(m_name), !ownRegular);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, UntrustedBlockTest, ::testing::ValuesIn(kUntrusted),

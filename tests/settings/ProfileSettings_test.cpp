@@ -85,6 +85,7 @@ std::vector<ValueCase> documentedDefaults()
         {S::DatabaseName, ""},
         {S::DatabaseLogin, ""},
         {S::OdbcDriver, "FreeTDS"},
+        {S::ImageMemoryMegabytes, 0},
         {S::DisplayCount, 1},  // 0 or missing counts as one display
     };
 }

@@ -2,6 +2,10 @@
 
 #include "tests/support/TempFiles.h"
 
+#include <QFile>
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 namespace {
@@ -201,4 +205,16 @@ std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_
 void WriteBytes(const QString& path, const std::string& bytes)
 {
     writeFile(path, QByteArray::fromStdString(bytes));
+}
+
+void WriteSparseImageFile(const QString& path, std::uint16_t rows, std::uint16_t columns)
+{
+    const std::uint32_t pixelBytes = std::uint32_t(rows) * columns + (std::uint32_t(rows) * columns) % 2;
+    const std::string head = Part10File("1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, rows, columns) +
+                                                                   DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB",
+                                                                                                  pixelBytes, "")
+                                                                       .Bytes());
+    WriteBytes(path, head);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(qint64(head.size()) + pixelBytes));
 }

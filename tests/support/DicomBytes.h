@@ -57,3 +57,7 @@ std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_
 
 // Writes bytes to path; fails the current test when it cannot.
 void WriteBytes(const QString& path, const std::string& bytes);
+
+// An 8-bit image file of rows x columns whose pixel data is a hole: the file takes a few blocks on
+// disk whatever size it claims.
+void WriteSparseImageFile(const QString& path, std::uint16_t rows, std::uint16_t columns);
