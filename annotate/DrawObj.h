@@ -41,9 +41,9 @@ public:
     virtual void SetTextColour(COLORREF colour);
     // Draws in window pixels; `colour` is that of outlines, lines and labels, `labelFont` that of
     // measurement labels.
-    virtual void Draw(QPainter& painter, COLORREF colour, const QFont& labelFont);
+    void Draw(QPainter& painter, COLORREF colour, const QFont& labelFont) override;
     // State 1 or 2 inverts a 7 × 7 box at every handle (twice restores the image); others draw nothing.
-    virtual void DrawHandles(QPainter& painter, int state);
+    void DrawHandles(QPainter& painter, int state) override;
     virtual void MoveTo(const CFloatRect& position);
     // Selected: the 1-based handle whose box holds (x, y), else 0. Not selected: 1 inside the
     // normalised bounds, else 0. Coordinates in image pixels.
@@ -61,7 +61,7 @@ public:
     // starts from the defaults.
     virtual std::unique_ptr<CDrawObj> Clone() const;
     // Deletes an object made with new that is no longer in any list.
-    virtual void Remove();
+    void Remove() override;
     virtual bool UpdateMeasurement();
 
     // Asks for a repaint of the whole view the object is shown in.
