@@ -31,8 +31,8 @@ enum MouseFlag : unsigned {
 // tool's button-down.
 struct MouseInput {
     unsigned flags = 0;
-    CPoint point;  // window pixels
-    const CFloatPoint* traced = nullptr;
+    CPoint point; // window pixels
+    const CFloatPoint *traced = nullptr;
     int tracedCount = 0;
 };
 
@@ -43,13 +43,13 @@ public:
     // Repaints the whole view (the tools changed a list, the net or an object).
     virtual void Repaint() = 0;
     // Repaints a window rectangle where an object was.
-    virtual void RepaintRect(const CRect& rect) = 0;
+    virtual void RepaintRect(const CRect &rect) = 0;
     virtual void SetCursor(Qt::CursorShape shape) = 0;
     // The pencil the polygon tool shows while drawing freehand.
     virtual void SetFreehandCursor() = 0;
     // Runs the text input dialog modally with `text` and `font` to start with; on OK answers true
     // with the typed text (lines joined by CR LF) and the chosen font in them.
-    virtual bool AskText(QString& text, QFont& font) = 0;
+    virtual bool AskText(QString &text, QFont &font) = 0;
 };
 
 class CAnnotationTool : public CCoordMapping {
@@ -67,46 +67,46 @@ public:
         textShape = 9,
     };
 
-    CAnnotationTool(CToolContext& context, int shape);
+    CAnnotationTool(CToolContext &context, int shape);
     ~CAnnotationTool() override = default;
-    CAnnotationTool(const CAnnotationTool&) = delete;
-    CAnnotationTool& operator=(const CAnnotationTool&) = delete;
+    CAnnotationTool(const CAnnotationTool &) = delete;
+    CAnnotationTool &operator=(const CAnnotationTool &) = delete;
 
-    virtual void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
-    virtual void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
-    virtual void OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
-    virtual void OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
-    virtual void OnEditProperties(CAnnotationList& selection);
+    virtual void OnLButtonDown(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input);
+    virtual void OnLButtonDblClk(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input);
+    virtual void OnLButtonUp(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input);
+    virtual void OnMouseMove(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input);
+    virtual void OnEditProperties(CAnnotationList &selection);
     // Drops this tool's half-made work (see CancelAll): the object being drawn leaves the lists.
-    virtual void OnCancel(CAnnotationList* selection, CAnnotationList* objects);
+    virtual void OnCancel(CAnnotationList *selection, CAnnotationList *objects);
 
     int Shape() const { return m_nShape; }
 
 protected:
     // The window point as an image point through this tool's mapping.
-    CFloatPoint ImagePoint(const CPoint& point) const;
+    CFloatPoint ImagePoint(const CPoint &point) const;
     // A new object gets the cell's mapping, pixel spacing included, so it measures in millimetres
     // when the image gives a spacing.
-    void PrepareNewObject(CDrawObj& object) const;
+    void PrepareNewObject(CDrawObj &object) const;
 
     void SetCapture();
     void ReleaseCapture();
     bool IsCaptured() const;
     void Repaint() const;
-    void RepaintRect(const CRect& rect) const;
+    void RepaintRect(const CRect &rect) const;
     void ShowCursor(Qt::CursorShape shape) const;
     void ShowFreehandCursor() const;
-    bool AskText(QString& text, QFont& font) const;
+    bool AskText(QString &text, QFont &font) const;
     // Takes `object` out of both lists and deletes it, repainting where it was. Does nothing when it
     // is not in `objects`: it may have gone with its cell, so it is never touched then.
-    void DeleteFromLists(CAnnotationList* selection, CAnnotationList& objects, CDrawObj* object);
+    void DeleteFromLists(CAnnotationList *selection, CAnnotationList &objects, CDrawObj *object);
 
     // The object this tool is drawing when it is still in `objects`. A drawing that is no longer
     // there (its cell was closed or its objects deleted) is forgotten without being touched.
-    CDrawObj* CheckedDrawing(const CAnnotationList& objects);
+    CDrawObj *CheckedDrawing(const CAnnotationList &objects);
 
-    CToolContext& m_context;
-    CDrawObj* m_pDrawing = nullptr;  // object being drawn, in the lists of the cell drawn on
+    CToolContext &m_context;
+    CDrawObj *m_pDrawing = nullptr; // object being drawn, in the lists of the cell drawn on
 
 private:
     int m_nShape;
@@ -118,9 +118,9 @@ extern QFont g_lfText;
 
 // Helpers on a cell's annotation lists.
 // The annotation object behind a list entry; null for an entry that is no annotation object.
-CDrawObj* AsDrawObj(CCellAnnotation* entry);
-bool ListContains(const CAnnotationList& list, const CDrawObj* object);
+CDrawObj *AsDrawObj(CCellAnnotation *entry);
+bool ListContains(const CAnnotationList &list, const CDrawObj *object);
 // The sole entry as an annotation object when the list holds exactly one; else null.
-CDrawObj* SoleObject(const CAnnotationList& list);
+CDrawObj *SoleObject(const CAnnotationList &list);
 // Makes `object` the whole selection.
-void SelectOnly(CAnnotationList& selection, CDrawObj* object);
+void SelectOnly(CAnnotationList &selection, CDrawObj *object);

@@ -7,28 +7,28 @@
 
 namespace {
 
-std::function<void()>& repaintHandler()
+std::function<void()> &repaintHandler()
 {
     static std::function<void()> handler;
     return handler;
 }
 
-std::function<bool(CDrawObj&)>& propertyEditor()
+std::function<bool(CDrawObj &)> &propertyEditor()
 {
-    static std::function<bool(CDrawObj&)> editor;
+    static std::function<bool(CDrawObj &)> editor;
     return editor;
 }
 
-constexpr float kHandleReach = 3.0f;  // window pixels on each side of a handle point
+constexpr float kHandleReach = 3.0f; // window pixels on each side of a handle point
 
-}  // namespace
+} // namespace
 
-bool HasNoArea(const CFloatRect& r)
+bool HasNoArea(const CFloatRect &r)
 {
     return r.left == r.right || r.top == r.bottom;
 }
 
-bool AreasOverlap(const CFloatRect& a, const CFloatRect& b)
+bool AreasOverlap(const CFloatRect &a, const CFloatRect &b)
 {
     CFloatRect na = a;
     CFloatRect nb = b;
@@ -38,7 +38,7 @@ bool AreasOverlap(const CFloatRect& a, const CFloatRect& b)
     return overlap.IntersectRect(na, nb) && overlap.Width() > 0.0f && overlap.Height() > 0.0f;
 }
 
-CDrawObj::CDrawObj(const CFloatRect& position) : m_position(position) {}
+CDrawObj::CDrawObj(const CFloatRect &position) : m_position(position) {}
 
 CDrawObj::CDrawObj() = default;
 
@@ -61,18 +61,26 @@ int CDrawObj::HandleCount() const
 
 CFloatPoint CDrawObj::HandlePoint(int n) const
 {
-    const CFloatRect& r = m_position;
+    const CFloatRect &r = m_position;
     const float xc = r.left + (r.right - r.left) * 0.5f;
     const float yc = r.top + (r.bottom - r.top) * 0.5f;
     switch (n) {
-    case 2: return {xc, r.top};
-    case 3: return {r.right, r.top};
-    case 4: return {r.right, yc};
-    case 5: return {r.right, r.bottom};
-    case 6: return {xc, r.bottom};
-    case 7: return {r.left, r.bottom};
-    case 8: return {r.left, yc};
-    default: return {r.left, r.top};
+    case 2:
+        return {xc, r.top};
+    case 3:
+        return {r.right, r.top};
+    case 4:
+        return {r.right, yc};
+    case 5:
+        return {r.right, r.bottom};
+    case 6:
+        return {xc, r.bottom};
+    case 7:
+        return {r.left, r.bottom};
+    case 8:
+        return {r.left, yc};
+    default:
+        return {r.left, r.top};
     }
 }
 
@@ -80,12 +88,16 @@ Qt::CursorShape CDrawObj::HandleCursor(int n) const
 {
     switch (n) {
     case 2:
-    case 6: return Qt::SizeVerCursor;
+    case 6:
+        return Qt::SizeVerCursor;
     case 3:
-    case 7: return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeBDiagCursor;
     case 4:
-    case 8: return Qt::SizeHorCursor;
-    default: return Qt::SizeFDiagCursor;
+    case 8:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::SizeFDiagCursor;
     }
 }
 
@@ -106,11 +118,12 @@ void CDrawObj::SetTextColour(COLORREF colour)
     m_crText = colour;
 }
 
-void CDrawObj::Draw(QPainter&, COLORREF, const QFont&) {}
+void CDrawObj::Draw(QPainter &, COLORREF, const QFont &) {}
 
-void CDrawObj::DrawHandles(QPainter& painter, int state)
+void CDrawObj::DrawHandles(QPainter &painter, int state)
 {
-    if (state != 1 && state != 2) return;
+    if (state != 1 && state != 2)
+        return;
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (int n = 1; n <= HandleCount(); ++n) {
@@ -121,9 +134,10 @@ void CDrawObj::DrawHandles(QPainter& painter, int state)
     painter.restore();
 }
 
-void CDrawObj::MoveTo(const CFloatRect& position)
+void CDrawObj::MoveTo(const CFloatRect &position)
 {
-    if (position == m_position) return;
+    if (position == m_position)
+        return;
     Invalidate();
     m_position = position;
     Invalidate();
@@ -140,18 +154,19 @@ CFloatRect CDrawObj::HandleRect(int n) const
 
 namespace {
 
-bool holds(const CFloatRect& r, float x, float y)
+bool holds(const CFloatRect &r, float x, float y)
 {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
-}  // namespace
+} // namespace
 
 int CDrawObj::HitTest(float x, float y, bool selected)
 {
     if (selected) {
         for (int n = 1; n <= HandleCount(); ++n) {
-            if (holds(HandleRect(n), x, y)) return n;
+            if (holds(HandleRect(n), x, y))
+                return n;
         }
         return 0;
     }
@@ -160,17 +175,19 @@ int CDrawObj::HitTest(float x, float y, bool selected)
     return holds(bounds, x, y) ? 1 : 0;
 }
 
-bool CDrawObj::Intersects(const CFloatRect& rect)
+bool CDrawObj::Intersects(const CFloatRect &rect)
 {
     CFloatRect bounds = m_position;
     bounds.NormalizeRect();
     // Bounds without area still cover the pixels they run through.
-    if (bounds.left == bounds.right) bounds.InflateRect(0.5f, 0.0f);
-    if (bounds.top == bounds.bottom) bounds.InflateRect(0.0f, 0.5f);
+    if (bounds.left == bounds.right)
+        bounds.InflateRect(0.5f, 0.0f);
+    if (bounds.top == bounds.bottom)
+        bounds.InflateRect(0.0f, 0.5f);
     return AreasOverlap(bounds, rect);
 }
 
-bool CDrawObj::LiesWithin(const CFloatRect& rect)
+bool CDrawObj::LiesWithin(const CFloatRect &rect)
 {
     CFloatRect bounds = m_position;
     CFloatRect outer = rect;
@@ -184,14 +201,34 @@ void CDrawObj::DragHandle(int n, float x, float y)
 {
     CFloatRect r = m_position;
     switch (n) {
-    case 2: r.top = y; break;
-    case 3: r.right = x; r.top = y; break;
-    case 4: r.right = x; break;
-    case 5: r.right = x; r.bottom = y; break;
-    case 6: r.bottom = y; break;
-    case 7: r.left = x; r.bottom = y; break;
-    case 8: r.left = x; break;
-    default: r.left = x; r.top = y; break;
+    case 2:
+        r.top = y;
+        break;
+    case 3:
+        r.right = x;
+        r.top = y;
+        break;
+    case 4:
+        r.right = x;
+        break;
+    case 5:
+        r.right = x;
+        r.bottom = y;
+        break;
+    case 6:
+        r.bottom = y;
+        break;
+    case 7:
+        r.left = x;
+        r.bottom = y;
+        break;
+    case 8:
+        r.left = x;
+        break;
+    default:
+        r.left = x;
+        r.top = y;
+        break;
     }
     MoveTo(r);
 }
@@ -203,16 +240,17 @@ void CDrawObj::OnOpen()
 
 bool CDrawObj::RunPropertyEditor()
 {
-    const auto& editor = propertyEditor();
+    const auto &editor = propertyEditor();
     return editor && editor(*this);
 }
 
 void CDrawObj::EditProperties()
 {
-    if (RunPropertyEditor()) Invalidate();
+    if (RunPropertyEditor())
+        Invalidate();
 }
 
-void CDrawObj::CopyStyleTo(CDrawObj& clone) const
+void CDrawObj::CopyStyleTo(CDrawObj &clone) const
 {
     clone.m_bPen = m_bPen;
     clone.m_logpen = m_logpen;
@@ -239,8 +277,9 @@ bool CDrawObj::UpdateMeasurement()
 
 void CDrawObj::Invalidate()
 {
-    const auto& handler = repaintHandler();
-    if (handler) handler();
+    const auto &handler = repaintHandler();
+    if (handler)
+        handler();
 }
 
 int CDrawObj::PenWidthX() const
@@ -254,12 +293,16 @@ void CDrawObj::EnsureSize(float cx, float cy)
     ImageToScreen(r);
     const float e = float(m_logpen.lopnWidth.x) * 2.0f;
     if (std::fabs(r.left - r.right) < e + cx) {
-        if (r.left < r.right) r.right = r.left + e + cx;
-        else r.left = r.right + e + cx;
+        if (r.left < r.right)
+            r.right = r.left + e + cx;
+        else
+            r.left = r.right + e + cx;
     }
     if (std::fabs(r.top - r.bottom) < e + cy) {
-        if (r.top < r.bottom) r.bottom = r.top + e + cy;
-        else r.top = r.bottom + e + cy;
+        if (r.top < r.bottom)
+            r.bottom = r.top + e + cy;
+        else
+            r.top = r.bottom + e + cy;
     }
     ScreenToImage(r);
     m_position = r;
@@ -279,7 +322,7 @@ void CDrawObj::SetRepaintHandler(std::function<void()> handler)
     repaintHandler() = std::move(handler);
 }
 
-void CDrawObj::SetPropertyEditor(std::function<bool(CDrawObj&)> editor)
+void CDrawObj::SetPropertyEditor(std::function<bool(CDrawObj &)> editor)
 {
     propertyEditor() = std::move(editor);
 }

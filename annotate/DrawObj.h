@@ -23,11 +23,11 @@ enum class DrawClass { DrawObj, DrawRect, DrawPoly, DrawAngle, DrawAutoPoly, Dra
 class CDrawObj : public CCellAnnotation {
 public:
     // Bounds copied unchanged (not normalised); style fields at their initial values.
-    explicit CDrawObj(const CFloatRect& position);
+    explicit CDrawObj(const CFloatRect &position);
     CDrawObj();
     ~CDrawObj() override;
-    CDrawObj(const CDrawObj&) = delete;
-    CDrawObj& operator=(const CDrawObj&) = delete;
+    CDrawObj(const CDrawObj &) = delete;
+    CDrawObj &operator=(const CDrawObj &) = delete;
 
     virtual DrawClass GetRuntimeClass() const;
     bool IsKindOf(DrawClass c) const;
@@ -41,17 +41,17 @@ public:
     virtual void SetTextColour(COLORREF colour);
     // Draws in window pixels; `colour` is that of outlines, lines and labels, `labelFont` that of
     // measurement labels.
-    void Draw(QPainter& painter, COLORREF colour, const QFont& labelFont) override;
+    void Draw(QPainter &painter, COLORREF colour, const QFont &labelFont) override;
     // State 1 or 2 inverts a 7 × 7 box at every handle (twice restores the image); others draw nothing.
-    void DrawHandles(QPainter& painter, int state) override;
-    virtual void MoveTo(const CFloatRect& position);
+    void DrawHandles(QPainter &painter, int state) override;
+    virtual void MoveTo(const CFloatRect &position);
     // Selected: the 1-based handle whose box holds (x, y), else 0. Not selected: 1 inside the
     // normalised bounds, else 0. Coordinates in image pixels.
     virtual int HitTest(float x, float y, bool selected);
     // Whether a rectangle in image pixels counts as hitting the object.
-    virtual bool Intersects(const CFloatRect& rect);
+    virtual bool Intersects(const CFloatRect &rect);
     // Whether the bounds lie inside the rectangle, edges included.
-    virtual bool LiesWithin(const CFloatRect& rect);
+    virtual bool LiesWithin(const CFloatRect &rect);
     // Moves handle n to (x, y) in image pixels; bounds are not normalised afterwards.
     virtual void DragHandle(int n, float x, float y);
     virtual void OnOpen();
@@ -78,20 +78,20 @@ public:
     // Who repaints the view on Invalidate; none requests nothing.
     static void SetRepaintHandler(std::function<void()> handler);
     // The property sheet; answers true when the user pressed OK.
-    static void SetPropertyEditor(std::function<bool(CDrawObj&)> editor);
+    static void SetPropertyEditor(std::function<bool(CDrawObj &)> editor);
 
     CFloatRect m_position;
     bool m_bPen = true;
     DrawPen m_logpen;
     bool m_bBrush = false;
     DrawBrush m_logbrush;
-    int m_nLineStyle = 0;      // dash pattern of lines and arrow lines
-    bool m_bRoundPen = false;  // round-pen variant of the dash pattern
+    int m_nLineStyle = 0;     // dash pattern of lines and arrow lines
+    bool m_bRoundPen = false; // round-pen variant of the dash pattern
     COLORREF m_crText = RGB(0, 255, 0);
 
 protected:
     // Copies pen on, pen, fill on and brush into a clone.
-    void CopyStyleTo(CDrawObj& clone) const;
+    void CopyStyleTo(CDrawObj &clone) const;
     // Window pen width as drawn (never below 1).
     int PenWidthX() const;
     // Runs the registered property editor; true on OK.
@@ -99,6 +99,6 @@ protected:
 };
 
 // Normalised copies of a and b overlap with positive width and height.
-bool AreasOverlap(const CFloatRect& a, const CFloatRect& b);
+bool AreasOverlap(const CFloatRect &a, const CFloatRect &b);
 // The normalised rectangle has neither width nor height along at least one axis.
-bool HasNoArea(const CFloatRect& r);
+bool HasNoArea(const CFloatRect &r);

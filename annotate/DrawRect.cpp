@@ -23,14 +23,14 @@ QRect frameOf(int left, int top, int right, int bottom)
     return QRect(r.left, r.top, std::max(r.Width() - 1, 0), std::max(r.Height() - 1, 0));
 }
 
-QRect roundedFrame(const CFloatRect& r)
+QRect roundedFrame(const CFloatRect &r)
 {
     return frameOf(RoundCoord(r.left), RoundCoord(r.top), RoundCoord(r.right), RoundCoord(r.bottom));
 }
 
 // Moves each end of a line toward the other by half the pen width, so wide round ends stay on the
 // drawn points.
-void correctLineEnds(CFloatRect& r, int wx, int wy)
+void correctLineEnds(CFloatRect &r, int wx, int wy)
 {
     if (r.top > r.bottom) {
         r.top -= float(wy / 2);
@@ -48,7 +48,7 @@ void correctLineEnds(CFloatRect& r, int wx, int wy)
     }
 }
 
-void drawPatternedLine(QPainter& painter, const DrawPen& pen, bool roundPen, int style, const CFloatRect& r)
+void drawPatternedLine(QPainter &painter, const DrawPen &pen, bool roundPen, int style, const CFloatRect &r)
 {
     int pattern[CPatternLine::kMaxEntries];
     const int count = CPatternLine::BuildPattern(pattern, roundPen, pen.lopnWidth.x + 3, style);
@@ -63,9 +63,9 @@ bool isShowable(float value)
     return value != 0.0f && std::isfinite(value);
 }
 
-}  // namespace
+} // namespace
 
-CDrawRect::CDrawRect(const CFloatRect& position) : CDrawObj(position) {}
+CDrawRect::CDrawRect(const CFloatRect &position) : CDrawObj(position) {}
 
 CDrawRect::CDrawRect() = default;
 
@@ -76,7 +76,8 @@ DrawClass CDrawRect::GetRuntimeClass() const
 
 int CDrawRect::HandleCount() const
 {
-    if (IsLineKind()) return 2;
+    if (IsLineKind())
+        return 2;
     return m_nShape == roundRectangle ? 9 : 8;
 }
 
@@ -97,7 +98,8 @@ CFloatPoint CDrawRect::HandlePoint(int n) const
 
 Qt::CursorShape CDrawRect::HandleCursor(int n) const
 {
-    if (m_nShape == roundRectangle && n == 9) return Qt::SizeAllCursor;
+    if (m_nShape == roundRectangle && n == 9)
+        return Qt::SizeAllCursor;
     return CDrawObj::HandleCursor(EffectiveHandle(n));
 }
 
@@ -105,10 +107,14 @@ void CDrawRect::DragCorner(float x, float y)
 {
     CFloatRect r = m_position;
     r.NormalizeRect();
-    if (x > r.right - 1) x = r.right - 1;
-    else if (x < r.left + r.Width() * 0.5f) x = r.left + r.Width() * 0.5f;
-    if (y > r.bottom - 1) y = r.bottom - 1;
-    else if (y < r.top + r.Height() * 0.5f) y = r.top + r.Height() * 0.5f;
+    if (x > r.right - 1)
+        x = r.right - 1;
+    else if (x < r.left + r.Width() * 0.5f)
+        x = r.left + r.Width() * 0.5f;
+    if (y > r.bottom - 1)
+        y = r.bottom - 1;
+    else if (y < r.top + r.Height() * 0.5f)
+        y = r.top + r.Height() * 0.5f;
     m_roundness = CFloatPoint((r.right - x) * 2.0f, (r.bottom - y) * 2.0f);
     UpdateMeasurement();
     Invalidate();
@@ -126,12 +132,14 @@ void CDrawRect::DragHandle(int n, float x, float y)
 
 bool CDrawRect::UpdateMeasurement()
 {
-    if (m_nShape == line) m_fLength = g_fLastMeasurement;
-    else if (m_nShape >= rectangle && m_nShape <= ellipse) m_fArea = g_fLastMeasurement;
+    if (m_nShape == line)
+        m_fLength = g_fLastMeasurement;
+    else if (m_nShape >= rectangle && m_nShape <= ellipse)
+        m_fArea = g_fLastMeasurement;
     return true;
 }
 
-void CDrawRect::CopyShapeTo(CDrawRect& clone) const
+void CDrawRect::CopyShapeTo(CDrawRect &clone) const
 {
     CopyStyleTo(clone);
     clone.m_nShape = m_nShape;
@@ -149,10 +157,11 @@ std::unique_ptr<CDrawObj> CDrawRect::Clone() const
     return clone;
 }
 
-void CDrawRect::Draw(QPainter& painter, COLORREF colour, const QFont& labelFont)
+void CDrawRect::Draw(QPainter &painter, COLORREF colour, const QFont &labelFont)
 {
     const auto brush = CreateFillBrush(m_logbrush);
-    if (!brush) return;
+    if (!brush)
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(m_bBrush ? *brush : QBrush(Qt::NoBrush));
@@ -166,37 +175,43 @@ void CDrawRect::Draw(QPainter& painter, COLORREF colour, const QFont& labelFont)
     painter.restore();
 }
 
-CFloatRect CDrawRect::DrawShape(QPainter& painter, const CFloatRect& window)
+CFloatRect CDrawRect::DrawShape(QPainter &painter, const CFloatRect &window)
 {
     switch (m_nShape) {
-    case rectangle: painter.drawRect(roundedFrame(window)); return window;
-    case roundRectangle:
-        painter.drawRoundedRect(roundedFrame(window), RoundCoord(m_roundness.x) / 2.0,
-                                RoundCoord(m_roundness.y) / 2.0, Qt::AbsoluteSize);
+    case rectangle:
+        painter.drawRect(roundedFrame(window));
         return window;
-    case ellipse: painter.drawEllipse(roundedFrame(window)); return window;
+    case roundRectangle:
+        painter.drawRoundedRect(roundedFrame(window), RoundCoord(m_roundness.x) / 2.0, RoundCoord(m_roundness.y) / 2.0,
+                                Qt::AbsoluteSize);
+        return window;
+    case ellipse:
+        painter.drawEllipse(roundedFrame(window));
+        return window;
     case line: {
         CFloatRect corrected = window;
         correctLineEnds(corrected, m_logpen.lopnWidth.x, m_logpen.lopnWidth.y);
         drawPatternedLine(painter, m_logpen, m_bRoundPen, m_nLineStyle, corrected);
         return corrected;
     }
-    case arrowLine: return DrawArrowLine(painter, window);
-    default: return window;
+    case arrowLine:
+        return DrawArrowLine(painter, window);
+    default:
+        return window;
     }
 }
 
-CFloatRect CDrawRect::DrawArrowLine(QPainter& painter, const CFloatRect& window)
+CFloatRect CDrawRect::DrawArrowLine(QPainter &painter, const CFloatRect &window)
 {
     const float startReach = float(m_nStartArrowSize) * 2.0f;
     const float endReach = float(m_nEndArrowSize) * 2.0f;
-    const float dx = window.left - window.right;  // from the start point to the end point
+    const float dx = window.left - window.right; // from the start point to the end point
     const float dy = window.top - window.bottom;
     const float length = std::sqrt(dx * dx + dy * dy);
-    const CFloatPoint startOffset = length != 0.0f ? CFloatPoint(dx * startReach / length, dy * startReach / length)
-                                                   : CFloatPoint(0, 0);
-    const CFloatPoint endOffset = length != 0.0f ? CFloatPoint(dx * endReach / length, dy * endReach / length)
-                                                 : CFloatPoint(0, 0);
+    const CFloatPoint startOffset =
+        length != 0.0f ? CFloatPoint(dx * startReach / length, dy * startReach / length) : CFloatPoint(0, 0);
+    const CFloatPoint endOffset =
+        length != 0.0f ? CFloatPoint(dx * endReach / length, dy * endReach / length) : CFloatPoint(0, 0);
 
     // The shaft stops at the heads' bases, moving each end toward the other like the pen correction.
     const float towardStartX = window.left > window.right ? -1.0f : 1.0f;
@@ -220,10 +235,11 @@ CFloatRect CDrawRect::DrawArrowLine(QPainter& painter, const CFloatRect& window)
 }
 
 void CDrawRect::DrawArrowHead(int style, float tipX, float tipY, float baseX, float baseY, float size,
-                              QPainter& painter, float offsetX, float offsetY, float offsetLength)
+                              QPainter &painter, float offsetX, float offsetY, float offsetLength)
 {
     // A head of no size has no direction to point in.
-    if (offsetLength == 0.0f || !std::isfinite(offsetLength)) return;
+    if (offsetLength == 0.0f || !std::isfinite(offsetLength))
+        return;
     const QPoint tip(TruncCoord(tipX), TruncCoord(tipY));
     const QPoint base(TruncCoord(baseX), TruncCoord(baseY));
     // Across the line, as long as the head's size.
@@ -265,28 +281,31 @@ void CDrawRect::DrawArrowHead(int style, float tipX, float tipY, float baseX, fl
                                     RoundCoord(cy + radius)));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-void CDrawRect::DrawMeasurementLabel(QPainter& painter, COLORREF colour, const CFloatPoint& centre)
+void CDrawRect::DrawMeasurementLabel(QPainter &painter, COLORREF colour, const CFloatPoint &centre)
 {
     QString text;
     if (m_nShape >= rectangle && m_nShape <= ellipse && isShowable(m_fArea))
         text = MeasurementLabel(m_fArea, true, m_bSpacingKnown);
     else if (m_nShape == line && isShowable(m_fLength))
         text = MeasurementLabel(m_fLength, false, m_bSpacingKnown);
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     painter.setPen(ColourOf(colour));
     DrawLabel(painter, text, TruncCoord(centre.x), TruncCoord(centre.y - 6.0f), true);
 }
 
-bool CDrawRect::BandTouches(const CFloatRect& rect) const
+bool CDrawRect::BandTouches(const CFloatRect &rect) const
 {
     CFloatRect bounds = m_position;
     bounds.NormalizeRect();
     int halfWidth = (m_logpen.lopnWidth.x + 10) / 2;
-    if (m_nShape == arrowLine) halfWidth += m_nEndArrowSize;
+    if (m_nShape == arrowLine)
+        halfWidth += m_nEndArrowSize;
     const CFloatPoint first(float(TruncCoord(m_position.left)), float(TruncCoord(m_position.top)));
     const CFloatPoint second(float(TruncCoord(m_position.right)), float(TruncCoord(m_position.bottom)));
     const float w = bounds.Width();
@@ -297,15 +316,19 @@ bool CDrawRect::BandTouches(const CFloatRect& rect) const
     if (length == 0.0f) {
         // A line of no length is a square around its point.
         const float hw = float(halfWidth);
-        band = {{first.x - hw, first.y - hw}, {first.x + hw, first.y - hw}, {first.x + hw, first.y + hw},
+        band = {{first.x - hw, first.y - hw},
+                {first.x + hw, first.y - hw},
+                {first.x + hw, first.y + hw},
                 {first.x - hw, first.y + hw}};
     } else {
         const float nx = float(TruncCoord(halfWidth * h / length));
         const float ny = float(TruncCoord(halfWidth * w / length));
         const bool fallsToTheRight = (m_position.left - m_position.right) * (m_position.top - m_position.bottom) >= 0;
         const CFloatPoint across(-nx, fallsToTheRight ? ny : -ny);
-        band = {{first.x + across.x, first.y + across.y}, {first.x - across.x, first.y - across.y},
-                {second.x - across.x, second.y - across.y}, {second.x + across.x, second.y + across.y}};
+        band = {{first.x + across.x, first.y + across.y},
+                {first.x - across.x, first.y - across.y},
+                {second.x - across.x, second.y - across.y},
+                {second.x + across.x, second.y + across.y}};
     }
     CFloatRect target = rect;
     target.NormalizeRect();
@@ -314,19 +337,22 @@ bool CDrawRect::BandTouches(const CFloatRect& rect) const
     return PixelRegion::Polygon(band).TouchesRect(pixels);
 }
 
-bool CDrawRect::Intersects(const CFloatRect& rect)
+bool CDrawRect::Intersects(const CFloatRect &rect)
 {
     CFloatRect bounds = m_position;
     bounds.NormalizeRect();
     // Closed shapes squeezed to a line are hit like a line, so they can still be selected.
-    if (IsLineKind() || (m_nShape <= ellipse && HasNoArea(bounds))) return BandTouches(rect);
-    if (!AreasOverlap(bounds, rect)) return false;
+    if (IsLineKind() || (m_nShape <= ellipse && HasNoArea(bounds)))
+        return BandTouches(rect);
+    if (!AreasOverlap(bounds, rect))
+        return false;
     CFloatRect target = rect;
     target.NormalizeRect();
     const CRect pixels(RoundCoord(target.left), RoundCoord(target.top), RoundCoord(target.right),
                        RoundCoord(target.bottom));
     switch (m_nShape) {
-    case rectangle: return true;
+    case rectangle:
+        return true;
     case roundRectangle:
         return PixelRegion::RoundRect(CRect(TruncCoord(bounds.left), TruncCoord(bounds.top), TruncCoord(bounds.right),
                                             TruncCoord(bounds.bottom)),
@@ -336,7 +362,8 @@ bool CDrawRect::Intersects(const CFloatRect& rect)
         return PixelRegion::Ellipse(CRect(RoundCoord(bounds.left), RoundCoord(bounds.top), RoundCoord(bounds.right),
                                           RoundCoord(bounds.bottom)))
             .TouchesRect(pixels);
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -345,7 +372,7 @@ int CDrawRect::CountInsideRoundRect(int left, int top, int right, int bottom, in
     return int(PixelRegion::RoundRect(CRect(left, top, right, bottom), cornerWidth, cornerHeight).CountPixels());
 }
 
-float CDrawRect::Measure(const CCoordMapping& tool)
+float CDrawRect::Measure(const CCoordMapping &tool)
 {
     CFloatRect n = m_position;
     n.NormalizeRect();
@@ -358,20 +385,27 @@ float CDrawRect::Measure(const CCoordMapping& tool)
     const float w = windowWidth * sx;
     const float h = windowHeight * sy;
     switch (m_nShape) {
-    case rectangle: m_fArea = w * h / (z * z); return m_fArea;
+    case rectangle:
+        m_fArea = w * h / (z * z);
+        return m_fArea;
     case roundRectangle: {
         int pixels = 0;
         if (windowWidth >= 2.0f && windowHeight >= 2.0f) {
             // The corner as drawn: window pixels, not zoomed.
-            pixels = CountInsideRoundRect(RoundCoord(n.left), RoundCoord(n.top), RoundCoord(n.right),
-                                          RoundCoord(n.bottom), RoundCoord(std::fabs(m_roundness.x)),
-                                          RoundCoord(std::fabs(m_roundness.y)));
+            pixels =
+                CountInsideRoundRect(RoundCoord(n.left), RoundCoord(n.top), RoundCoord(n.right), RoundCoord(n.bottom),
+                                     RoundCoord(std::fabs(m_roundness.x)), RoundCoord(std::fabs(m_roundness.y)));
         }
         m_fArea = float(double(sx) * sy * pixels / z / z);
         return m_fArea;
     }
-    case ellipse: m_fArea = float(double(w * 0.5f) * (h * 0.5f) * kPi / z / z); return m_fArea;
-    case line: m_fLength = std::sqrt(w * w + h * h) / z; return m_fLength;
-    default: return 0.0f;
+    case ellipse:
+        m_fArea = float(double(w * 0.5f) * (h * 0.5f) * kPi / z / z);
+        return m_fArea;
+    case line:
+        m_fLength = std::sqrt(w * w + h * h) / z;
+        return m_fLength;
+    default:
+        return 0.0f;
     }
 }

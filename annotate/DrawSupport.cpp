@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-
 QColor ColourOf(COLORREF colour)
 {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -14,29 +13,40 @@ namespace {
 std::optional<Qt::BrushStyle> hatchStyle(std::uintptr_t hatch)
 {
     switch (hatch) {
-    case HS_HORIZONTAL: return Qt::HorPattern;
-    case HS_VERTICAL: return Qt::VerPattern;
-    case HS_FDIAGONAL: return Qt::FDiagPattern;
-    case HS_BDIAGONAL: return Qt::BDiagPattern;
-    case HS_CROSS: return Qt::CrossPattern;
-    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
-    default: return std::nullopt;
+    case HS_HORIZONTAL:
+        return Qt::HorPattern;
+    case HS_VERTICAL:
+        return Qt::VerPattern;
+    case HS_FDIAGONAL:
+        return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+        return Qt::BDiagPattern;
+    case HS_CROSS:
+        return Qt::CrossPattern;
+    case HS_DIAGCROSS:
+        return Qt::DiagCrossPattern;
+    default:
+        return std::nullopt;
     }
 }
 
-}  // namespace
+} // namespace
 
-std::optional<QBrush> CreateFillBrush(const DrawBrush& record)
+std::optional<QBrush> CreateFillBrush(const DrawBrush &record)
 {
     switch (record.lbStyle) {
-    case BS_SOLID: return QBrush(ColourOf(record.lbColor), Qt::SolidPattern);
-    case BS_NULL: return QBrush(Qt::NoBrush);
+    case BS_SOLID:
+        return QBrush(ColourOf(record.lbColor), Qt::SolidPattern);
+    case BS_NULL:
+        return QBrush(Qt::NoBrush);
     case BS_HATCHED: {
         const auto style = hatchStyle(record.lbHatch);
-        if (!style) return std::nullopt;
+        if (!style)
+            return std::nullopt;
         return QBrush(ColourOf(record.lbColor), *style);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -53,7 +63,7 @@ QPen SolidPen(int width, COLORREF colour)
 
 QString MeasurementLabel(float value, bool isArea, bool spacingKnown)
 {
-    const char* unit = spacingKnown ? (isArea ? "平方毫米" : "毫米") : "像素";
+    const char *unit = spacingKnown ? (isArea ? "平方毫米" : "毫米") : "像素";
     // Qt's formatting writes a decimal point whatever the user's locale.
     return QString::asprintf("%10.2f", double(value)) + QString::fromUtf8(unit);
 }
@@ -63,7 +73,7 @@ QString AngleLabel(float degrees)
     return QString::asprintf("%10.2f", double(degrees)) + QStringLiteral("°");
 }
 
-void DrawLabel(QPainter& painter, const QString& text, int x, int y, bool centred)
+void DrawLabel(QPainter &painter, const QString &text, int x, int y, bool centred)
 {
     const QFontMetrics metrics(painter.font());
     const int width = metrics.horizontalAdvance(text);

@@ -36,7 +36,7 @@ struct DrawBrush {
 QColor ColourOf(COLORREF colour);
 
 // The fill brush the record describes; nothing for a style or hatch no brush can be made from.
-std::optional<QBrush> CreateFillBrush(const DrawBrush& record);
+std::optional<QBrush> CreateFillBrush(const DrawBrush &record);
 
 // A solid pen of `width` window pixels with round ends and joins, as wide GDI pens have.
 QPen SolidPen(int width, COLORREF colour);
@@ -48,4 +48,4 @@ QString MeasurementLabel(float value, bool isArea, bool spacingKnown);
 QString AngleLabel(float degrees);
 
 // Draws text whose top edge is at y; centred on x, or starting at x.
-void DrawLabel(QPainter& painter, const QString& text, int x, int y, bool centred);
+void DrawLabel(QPainter &painter, const QString &text, int x, int y, bool centred);

@@ -16,9 +16,9 @@ QFont defaultGuiFont()
     return QGuiApplication::font();
 }
 
-}  // namespace
+} // namespace
 
-CDrawText::CDrawText(const CFloatRect& position) : CDrawRect(position), m_font(defaultGuiFont())
+CDrawText::CDrawText(const CFloatRect &position) : CDrawRect(position), m_font(defaultGuiFont())
 {
     m_nShape = rectangle;
 }
@@ -44,8 +44,9 @@ void CDrawText::SetTextColour(COLORREF colour)
 QStringList CDrawText::Lines() const
 {
     QStringList lines = m_text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
     }
     return lines;
 }
@@ -59,7 +60,8 @@ int CDrawText::GetTextWidth() const
 {
     const QFontMetrics metrics(m_font);
     int widest = 0;
-    for (const QString& line : Lines()) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString &line : Lines())
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest;
 }
 
@@ -74,7 +76,7 @@ void CDrawText::RecalcTextBox()
     EnsureSize(float(margin + GetTextWidth()), float(margin + LineCount() * GetLineHeight()));
 }
 
-void CDrawText::Draw(QPainter& painter, COLORREF colour, const QFont&)
+void CDrawText::Draw(QPainter &painter, COLORREF colour, const QFont &)
 {
     CFloatRect box = m_position;
     box.NormalizeRect();
@@ -89,7 +91,7 @@ void CDrawText::Draw(QPainter& painter, COLORREF colour, const QFont&)
     const int left = RoundCoord(box.left);
     int top = RoundCoord(box.top);
     const int ascent = QFontMetrics(m_font).ascent();
-    for (const QString& line : Lines()) {
+    for (const QString &line : Lines()) {
         painter.drawText(QPoint(left, top + ascent), line);
         top += lineHeight;
     }
@@ -98,15 +100,17 @@ void CDrawText::Draw(QPainter& painter, COLORREF colour, const QFont&)
 
 int CDrawText::HitTest(float x, float y, bool selected)
 {
-    if (selected) return 0;
+    if (selected)
+        return 0;
     return CDrawObj::HitTest(x, y, false);
 }
 
-bool CDrawText::Intersects(const CFloatRect& rect)
+bool CDrawText::Intersects(const CFloatRect &rect)
 {
     CFloatRect box = m_position;
     box.NormalizeRect();
-    if (!AreasOverlap(box, rect)) return false;
+    if (!AreasOverlap(box, rect))
+        return false;
     CFloatRect target = rect;
     target.NormalizeRect();
     const CRect pixels(RoundCoord(target.left), RoundCoord(target.top), RoundCoord(target.right),
@@ -114,7 +118,8 @@ bool CDrawText::Intersects(const CFloatRect& rect)
     switch (m_nShape) {
     case rectangle:
     case line:
-    case arrowLine: return true;
+    case arrowLine:
+        return true;
     case roundRectangle:
         return PixelRegion::RoundRect(
                    CRect(TruncCoord(box.left), TruncCoord(box.top), TruncCoord(box.right), TruncCoord(box.bottom)),
@@ -124,7 +129,8 @@ bool CDrawText::Intersects(const CFloatRect& rect)
         return PixelRegion::Ellipse(
                    CRect(RoundCoord(box.left), RoundCoord(box.top), RoundCoord(box.right), RoundCoord(box.bottom)))
             .TouchesRect(pixels);
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -136,7 +142,8 @@ void CDrawText::DragHandle(int n, float x, float y)
 
 void CDrawText::EditProperties()
 {
-    if (!RunPropertyEditor()) return;
+    if (!RunPropertyEditor())
+        return;
     RecalcTextBox();
     Invalidate();
 }

@@ -10,7 +10,7 @@
 
 class CDrawText : public CDrawRect {
 public:
-    explicit CDrawText(const CFloatRect& position);
+    explicit CDrawText(const CFloatRect &position);
     CDrawText();
 
     DrawClass GetRuntimeClass() const override;
@@ -18,9 +18,9 @@ public:
     void SetTextColour(COLORREF colour) override;
     // Drawn in the colour passed (the cell's annotation or selection colour) and the text's font;
     // the label font is not used. No frame.
-    void Draw(QPainter& painter, COLORREF colour, const QFont& labelFont) override;
+    void Draw(QPainter &painter, COLORREF colour, const QFont &labelFont) override;
     int HitTest(float x, float y, bool selected) override;
-    bool Intersects(const CFloatRect& rect) override;
+    bool Intersects(const CFloatRect &rect) override;
     void DragHandle(int n, float x, float y) override;
     void EditProperties() override;
     std::unique_ptr<CDrawObj> Clone() const override;
@@ -35,10 +35,10 @@ public:
     // 1 plus the number of line feeds.
     int LineCount() const;
 
-    QString m_text;           // lines end with CR LF as the multi-line edit gives them
-    int m_nSecondStyle = 0;   // the text page's second list; nothing else reads it
-    int m_nKindCopy = 1;      // set with the kind by the text page; nothing reads it
-    QFont m_font;             // the default GUI font until the user picks one
+    QString m_text;         // lines end with CR LF as the multi-line edit gives them
+    int m_nSecondStyle = 0; // the text page's second list; nothing else reads it
+    int m_nKindCopy = 1;    // set with the kind by the text page; nothing reads it
+    QFont m_font;           // the default GUI font until the user picks one
     COLORREF m_crTextColour = RGB(0, 255, 0);
 
 private:

@@ -20,12 +20,12 @@ public:
 // Draws the pieces with the painter's current pen.
 class PainterLineSink : public LineSink {
 public:
-    explicit PainterLineSink(QPainter& painter) : m_painter(painter) {}
+    explicit PainterLineSink(QPainter &painter) : m_painter(painter) {}
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
 
 private:
-    QPainter& m_painter;
+    QPainter &m_painter;
     CPoint m_current;
 };
 
@@ -36,11 +36,11 @@ public:
 
     // Fills `pattern` (at least kMaxEntries entries) for a line style and unit length in pixels;
     // returns the entry count, 0 for a solid line. Styles 6 and above double the gaps.
-    static int BuildPattern(int* pattern, bool roundPen, int unit, int style);
+    static int BuildPattern(int *pattern, bool roundPen, int unit, int style);
 
     // Copies the first `count` entries; the sink is not owned.
-    CPatternLine(LineSink* sink, const int* pattern, int count);
-    void SetPattern(const int* pattern, int count);
+    CPatternLine(LineSink *sink, const int *pattern, int count);
+    void SetPattern(const int *pattern, int count);
     // Restarts the pattern at (x, y).
     void MoveTo(int x, int y);
     // Continues the pattern from the current position to (x, y).
@@ -50,9 +50,9 @@ private:
     void Restart();
     void AdvanceEntry();
 
-    LineSink* m_sink;
+    LineSink *m_sink;
     int m_index = 0;
     int m_remaining = 0;
-    std::vector<int> m_pattern;  // even entries drawn, odd entries skipped
+    std::vector<int> m_pattern; // even entries drawn, odd entries skipped
     CPoint m_position;
 };

@@ -48,20 +48,25 @@ const NamedStyle kArrowStyleTable[kArrowStyleCount] = {
 };
 
 const NamedStyle kLineStyleTable[kLineStyleCount] = {
-    {0, "Solid Line"},        {1, "Dash Line"},           {2, "Dot Line"},
-    {3, "Dash Dot Line"},     {4, "Dash Dot Dot Line"},   {5, "Dash Dot Dot Dot Line"},
-    {6, "Round Dot Line"},    {7, "Round Dash Dot Line"}, {8, "Round Dash Dot Dot Line"},
+    {0, "Solid Line"},     {1, "Dash Line"},           {2, "Dot Line"},
+    {3, "Dash Dot Line"},  {4, "Dash Dot Dot Line"},   {5, "Dash Dot Dot Dot Line"},
+    {6, "Round Dot Line"}, {7, "Round Dash Dot Line"}, {8, "Round Dash Dot Dot Line"},
 };
 
 int GridStep(int hot, PickerKey key, int count, int columns)
 {
     const int last = count - 1;
-    if (hot < 0 || hot > last) return (key == PickerKey::Down || key == PickerKey::Right) ? 0 : last;
+    if (hot < 0 || hot > last)
+        return (key == PickerKey::Down || key == PickerKey::Right) ? 0 : last;
     switch (key) {
-    case PickerKey::Down: return hot + columns <= last ? hot + columns : 0;
-    case PickerKey::Up: return hot - columns >= 0 ? hot - columns : last;
-    case PickerKey::Right: return hot < last ? hot + 1 : 0;
-    case PickerKey::Left: return hot > 0 ? hot - 1 : last;
+    case PickerKey::Down:
+        return hot + columns <= last ? hot + columns : 0;
+    case PickerKey::Up:
+        return hot - columns >= 0 ? hot - columns : last;
+    case PickerKey::Right:
+        return hot < last ? hot + 1 : 0;
+    case PickerKey::Left:
+        return hot > 0 ? hot - 1 : last;
     }
     return hot;
 }
@@ -96,32 +101,47 @@ int fromColourCell(int hot, PickerKey key, bool hasDefault, bool hasCustom)
 {
     int next = hot;
     switch (key) {
-    case PickerKey::Down: next = hot + kColourColumns; break;
-    case PickerKey::Up: next = hot - kColourColumns; break;
-    case PickerKey::Right: next = hot + 1; break;
-    case PickerKey::Left: next = hot - 1; break;
+    case PickerKey::Down:
+        next = hot + kColourColumns;
+        break;
+    case PickerKey::Up:
+        next = hot - kColourColumns;
+        break;
+    case PickerKey::Right:
+        next = hot + 1;
+        break;
+    case PickerKey::Left:
+        next = hot - 1;
+        break;
     }
-    if (next >= kColourCount) return afterLastCell(hasDefault, hasCustom);
-    if (next < 0) return beforeFirstCell(hasDefault, hasCustom);
+    if (next >= kColourCount)
+        return afterLastCell(hasDefault, hasCustom);
+    if (next < 0)
+        return beforeFirstCell(hasDefault, hasCustom);
     return next;
 }
 
-}  // namespace
+} // namespace
 
 int ColourGridStep(int hot, PickerKey key, bool hasDefault, bool hasCustom)
 {
-    if (hot == kDefaultBox) return fromDefaultBox(key, hasCustom);
-    if (hot == kCustomBox) return fromCustomBox(key, hasDefault);
-    if (hot >= 0 && hot < kColourCount) return fromColourCell(hot, key, hasDefault, hasCustom);
+    if (hot == kDefaultBox)
+        return fromDefaultBox(key, hasCustom);
+    if (hot == kCustomBox)
+        return fromCustomBox(key, hasDefault);
+    if (hot >= 0 && hot < kColourCount)
+        return fromColourCell(hot, key, hasDefault, hasCustom);
     const bool forward = key == PickerKey::Down || key == PickerKey::Right;
     return forward ? afterLastCell(hasDefault, hasCustom) : beforeFirstCell(hasDefault, hasCustom);
 }
 
 int ChosenColourCell(COLORREF initial, bool hasDefault, bool hasCustom)
 {
-    if (initial == CLR_DEFAULT && hasDefault) return kDefaultBox;
+    if (initial == CLR_DEFAULT && hasDefault)
+        return kDefaultBox;
     for (int i = 0; i < kColourCount; ++i)
-        if (kColourTable[i].colour == initial) return i;
+        if (kColourTable[i].colour == initial)
+            return i;
     return hasCustom ? kCustomBox : kNoCell;
 }
 
@@ -130,10 +150,13 @@ int ChosenStyleCell(int style, int count)
     return style >= 0 && style < count ? style : kNoCell;
 }
 
-QRect KeepPopupOnScreen(QRect popup, const QRect& screen, int pickerHeight)
+QRect KeepPopupOnScreen(QRect popup, const QRect &screen, int pickerHeight)
 {
-    if (popup.right() > screen.right()) popup.moveLeft(popup.left() - (popup.right() - screen.right()));
-    if (popup.left() < screen.left()) popup.moveLeft(screen.left());
-    if (popup.bottom() > screen.bottom()) popup.moveTop(popup.top() - popup.height() - pickerHeight);
+    if (popup.right() > screen.right())
+        popup.moveLeft(popup.left() - (popup.right() - screen.right()));
+    if (popup.left() < screen.left())
+        popup.moveLeft(screen.left());
+    if (popup.bottom() > screen.bottom())
+        popup.moveTop(popup.top() - popup.height() - pickerHeight);
     return popup;
 }

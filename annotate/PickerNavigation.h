@@ -12,11 +12,11 @@ constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
 struct NamedColour {
     COLORREF colour;
-    const char* name;
+    const char *name;
 };
 struct NamedStyle {
     int style;
-    const char* name;
+    const char *name;
 };
 
 constexpr int kColourCount = 40;
@@ -50,4 +50,4 @@ int ChosenStyleCell(int style, int count);
 
 // A popup opened at `popup` moved so it stays on `screen`: left when it passes the right edge, right
 // when it passes the left, above the picker (of `pickerHeight`) when it passes the bottom.
-QRect KeepPopupOnScreen(QRect popup, const QRect& screen, int pickerHeight);
+QRect KeepPopupOnScreen(QRect popup, const QRect &screen, int pickerHeight);

@@ -12,7 +12,7 @@ constexpr int kSampleArrowSize = 4;
 constexpr int kSamplePenWidth = 3;
 
 // Image pixels are window pixels: a 512-pixel image centred on (256, 256) at zoom 1.
-void useWindowPixels(CCoordMapping& mapping)
+void useWindowPixels(CCoordMapping &mapping)
 {
     mapping.m_fZoom = 1.0f;
     mapping.m_nImageWidth = 512;
@@ -21,11 +21,12 @@ void useWindowPixels(CCoordMapping& mapping)
     mapping.m_fCenterY = 256.0f;
 }
 
-}  // namespace
+} // namespace
 
-void DrawArrowSample(QPainter& painter, const QRect& area, int style)
+void DrawArrowSample(QPainter &painter, const QRect &area, int style)
 {
-    if (style < CDrawRect::noArrow || style > CDrawRect::ovalArrow) return;
+    if (style < CDrawRect::noArrow || style > CDrawRect::ovalArrow)
+        return;
     const float middle = float(area.top() + area.height() / 2);
     // A line's bounds hold its end, where the end head sits, in (left, top).
     CDrawRect sample(CFloatRect(float(area.right()), middle, float(area.left()), middle));
@@ -34,14 +35,15 @@ void DrawArrowSample(QPainter& painter, const QRect& area, int style)
     sample.m_nStartArrow = CDrawRect::noArrow;
     sample.m_nEndArrow = style;
     sample.m_nEndArrowSize = kSampleArrowSize;
-    sample.m_bBrush = true;  // heads filled, as the picker images show them
+    sample.m_bBrush = true; // heads filled, as the picker images show them
     sample.m_logbrush.lbColor = RGB(0, 0, 0);
     sample.Draw(painter, RGB(0, 0, 0), QFont());
 }
 
-void DrawLineSample(QPainter& painter, const QRect& area, int style, int unit)
+void DrawLineSample(QPainter &painter, const QRect &area, int style, int unit)
 {
-    if (style < 0 || style > 10) return;
+    if (style < 0 || style > 10)
+        return;
     int pattern[CPatternLine::kMaxEntries];
     const int count = CPatternLine::BuildPattern(pattern, true, unit, style);
     painter.save();

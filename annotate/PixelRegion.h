@@ -13,22 +13,22 @@ struct CFloatPoint;
 class PixelRegion {
 public:
     // A polygon with alternate (even-odd) filling; the figure is closed.
-    static PixelRegion Polygon(const std::vector<CFloatPoint>& points);
+    static PixelRegion Polygon(const std::vector<CFloatPoint> &points);
     // The rectangle (left, top, right, bottom) with rounded corners whose ellipse is cornerWidth by
     // cornerHeight; negative corner sizes count as their absolute values.
-    static PixelRegion RoundRect(const CRect& frame, int cornerWidth, int cornerHeight);
+    static PixelRegion RoundRect(const CRect &frame, int cornerWidth, int cornerHeight);
     // The ellipse inscribed in the frame.
-    static PixelRegion Ellipse(const CRect& frame);
+    static PixelRegion Ellipse(const CRect &frame);
 
     bool Contains(int x, int y) const;
     // Number of pixels inside.
     long long CountPixels() const;
     // True when any pixel of r (right and bottom excluded) lies inside; false for an empty r.
-    bool TouchesRect(const CRect& r) const;
+    bool TouchesRect(const CRect &r) const;
 
 private:
     enum class Shape { Polygon, RoundRect, Ellipse };
-    using Span = std::pair<double, double>;  // [from, to) on the x axis
+    using Span = std::pair<double, double>; // [from, to) on the x axis
 
     // The inside stretches of the line y = yc.
     std::vector<Span> Spans(double yc) const;

@@ -10,44 +10,44 @@ class CDrawPoly;
 
 class CPolygonTool : public CAnnotationTool {
 public:
-    explicit CPolygonTool(CToolContext& context);
+    explicit CPolygonTool(CToolContext &context);
 
-    void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
+    void OnLButtonDown(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnLButtonDblClk(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnLButtonUp(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnMouseMove(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
 
 protected:
-    CPolygonTool(CToolContext& context, int shape);
+    CPolygonTool(CToolContext &context, int shape);
 
-    CDrawPoly* Drawing(const CAnnotationList& objects);
+    CDrawPoly *Drawing(const CAnnotationList &objects);
     // Puts a new object into the lists as the sole selection and holds the mouse while it is drawn.
-    void Begin(CDrawPoly* object, CAnnotationList& selection, CAnnotationList& objects);
+    void Begin(CDrawPoly *object, CAnnotationList &selection, CAnnotationList &objects);
     // Drops a last point left over from a double click or repeated, measures the area from the
     // points in window pixels and hands the view back to the selection tool.
-    void Finish(CDrawPoly& object);
+    void Finish(CDrawPoly &object);
     void EndDrawing();
     // Moves the cross cursor and lets the selection tool drag the rubber-band point.
-    void TrackRubberBand(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input);
-    static void DropLastPoint(CDrawPoly& object);
+    void TrackRubberBand(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input);
+    static void DropLastPoint(CDrawPoly &object);
 };
 
 class CAngleTool : public CPolygonTool {
 public:
-    explicit CAngleTool(CToolContext& context);
+    explicit CAngleTool(CToolContext &context);
 
-    void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
+    void OnLButtonDown(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnLButtonDblClk(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnMouseMove(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
 };
 
 class CTraceTool : public CPolygonTool {
 public:
-    explicit CTraceTool(CToolContext& context);
+    explicit CTraceTool(CToolContext &context);
 
     // Needs the traced outline in the input; fewer than 2 points do nothing.
-    void OnLButtonDown(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnLButtonDblClk(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnLButtonUp(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
-    void OnMouseMove(CAnnotationList& selection, CAnnotationList& objects, const MouseInput& input) override;
+    void OnLButtonDown(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnLButtonDblClk(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnLButtonUp(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
+    void OnMouseMove(CAnnotationList &selection, CAnnotationList &objects, const MouseInput &input) override;
 };

@@ -6,14 +6,15 @@
 
 namespace {
 
-const CDrawRect* arrowLineOf(const CDrawObj& object)
+const CDrawRect *arrowLineOf(const CDrawObj &object)
 {
-    if (object.GetRuntimeClass() != DrawClass::DrawRect) return nullptr;
-    const auto& shape = static_cast<const CDrawRect&>(object);
+    if (object.GetRuntimeClass() != DrawClass::DrawRect)
+        return nullptr;
+    const auto &shape = static_cast<const CDrawRect &>(object);
     return shape.m_nShape == CDrawRect::arrowLine ? &shape : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int ClampLineWidth(int width)
 {
@@ -25,7 +26,7 @@ int ClampArrowSize(int size)
     return std::clamp(size, kMinArrowSize, kMaxArrowSize);
 }
 
-LineProperties LoadLineProperties(const CDrawObj& object)
+LineProperties LoadLineProperties(const CDrawObj &object)
 {
     LineProperties values;
     values.transparent = !object.m_bBrush;
@@ -34,8 +35,9 @@ LineProperties LoadLineProperties(const CDrawObj& object)
     values.fillColour = object.m_logbrush.lbColor;
     values.lineStyle = object.m_nLineStyle;
     values.roundPenEdited = object.GetRuntimeClass() == DrawClass::DrawRect;
-    if (values.roundPenEdited) values.roundPen = object.m_bRoundPen;
-    if (const CDrawRect* arrowLine = arrowLineOf(object)) {
+    if (values.roundPenEdited)
+        values.roundPen = object.m_bRoundPen;
+    if (const CDrawRect *arrowLine = arrowLineOf(object)) {
         values.arrowsEnabled = true;
         values.startSize = ClampArrowSize(arrowLine->m_nStartArrowSize);
         values.endSize = ClampArrowSize(arrowLine->m_nEndArrowSize);
@@ -45,28 +47,32 @@ LineProperties LoadLineProperties(const CDrawObj& object)
     return values;
 }
 
-void StoreLineProperties(const LineProperties& values, CDrawObj& object)
+void StoreLineProperties(const LineProperties &values, CDrawObj &object)
 {
     object.m_bBrush = !values.transparent;
     const int width = ClampLineWidth(values.lineWidth);
     object.m_bPen = width != 0;
-    if (width != 0) object.m_logpen.lopnWidth = CPoint(width, width);
+    if (width != 0)
+        object.m_logpen.lopnWidth = CPoint(width, width);
     object.m_logpen.lopnColor = values.lineColour;
     object.m_logbrush.lbColor = values.fillColour;
     object.m_nLineStyle = values.lineStyle;
-    if (object.GetRuntimeClass() == DrawClass::DrawRect) object.m_bRoundPen = values.roundPen;
-    if (!arrowLineOf(object)) return;
-    auto& arrowLine = static_cast<CDrawRect&>(object);
+    if (object.GetRuntimeClass() == DrawClass::DrawRect)
+        object.m_bRoundPen = values.roundPen;
+    if (!arrowLineOf(object))
+        return;
+    auto &arrowLine = static_cast<CDrawRect &>(object);
     arrowLine.m_nStartArrowSize = ClampArrowSize(values.startSize);
     arrowLine.m_nEndArrowSize = ClampArrowSize(values.endSize);
     arrowLine.m_nStartArrow = values.startStyle;
     arrowLine.m_nEndArrow = values.endStyle;
 }
 
-std::optional<TextProperties> LoadTextProperties(const CDrawObj& object)
+std::optional<TextProperties> LoadTextProperties(const CDrawObj &object)
 {
-    if (object.GetRuntimeClass() != DrawClass::DrawText) return std::nullopt;
-    const auto& text = static_cast<const CDrawText&>(object);
+    if (object.GetRuntimeClass() != DrawClass::DrawText)
+        return std::nullopt;
+    const auto &text = static_cast<const CDrawText &>(object);
     TextProperties values;
     values.text = text.m_text;
     values.font = text.m_font;
@@ -75,16 +81,19 @@ std::optional<TextProperties> LoadTextProperties(const CDrawObj& object)
     return values;
 }
 
-void StoreTextProperties(const TextProperties& values, CDrawObj& object)
+void StoreTextProperties(const TextProperties &values, CDrawObj &object)
 {
-    if (object.GetRuntimeClass() != DrawClass::DrawText) return;
-    auto& text = static_cast<CDrawText&>(object);
+    if (object.GetRuntimeClass() != DrawClass::DrawText)
+        return;
+    auto &text = static_cast<CDrawText &>(object);
     text.m_text = values.text;
-    if (values.fontChosen) text.m_font = values.font;
+    if (values.fontChosen)
+        text.m_font = values.font;
     // An empty choice keeps what the annotation had rather than storing -1.
     if (values.kind >= 0) {
         text.m_nShape = values.kind;
         text.m_nKindCopy = values.kind;
     }
-    if (values.secondStyle >= 0) text.m_nSecondStyle = values.secondStyle;
+    if (values.secondStyle >= 0)
+        text.m_nSecondStyle = values.secondStyle;
 }

@@ -33,21 +33,21 @@ struct LineProperties {
 
 struct TextProperties {
     QString text;
-    int kind = -1;          // -1: nothing chosen, the annotation keeps its own
+    int kind = -1; // -1: nothing chosen, the annotation keeps its own
     int secondStyle = -1;
     QFont font;
     bool fontChosen = false; // only a font the user picked replaces the annotation's
 };
 
 // The line page's values for any annotation.
-LineProperties LoadLineProperties(const CDrawObj& object);
+LineProperties LoadLineProperties(const CDrawObj &object);
 // Writes them back; a width of 0 switches the outline off and keeps the width it had.
-void StoreLineProperties(const LineProperties& values, CDrawObj& object);
+void StoreLineProperties(const LineProperties &values, CDrawObj &object);
 
 // The text page's values; nothing for an annotation other than a text.
-std::optional<TextProperties> LoadTextProperties(const CDrawObj& object);
+std::optional<TextProperties> LoadTextProperties(const CDrawObj &object);
 // Writes them into a text annotation; others are left alone. The caller regrows the text box.
-void StoreTextProperties(const TextProperties& values, CDrawObj& object);
+void StoreTextProperties(const TextProperties &values, CDrawObj &object);
 
 int ClampLineWidth(int width);
 int ClampArrowSize(int size);

@@ -5,13 +5,16 @@
 #include <QIcon>
 #include <QLabel>
 
-static void initAppResources() { Q_INIT_RESOURCE(app); }
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 namespace {
 
 constexpr int kIconSide = 48;
 
-}  // namespace
+} // namespace
 
 QIcon programIcon()
 {
@@ -19,27 +22,30 @@ QIcon programIcon()
     return QIcon(QStringLiteral(":/app/quenvia.svg"));
 }
 
-QString CAboutDlg::linkAddress() { return QStringLiteral("https://www.dicomstandard.org/"); }
+QString CAboutDlg::linkAddress()
+{
+    return QStringLiteral("https://www.dicomstandard.org/");
+}
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Quenvia"));
 
-    auto* icon = new QLabel(this);
+    auto *icon = new QLabel(this);
     icon->setPixmap(programIcon().pixmap(kIconSide, kIconSide));
-    auto* version = new QLabel(QStringLiteral("Quenvia Version 1.0"), this);
+    auto *version = new QLabel(QStringLiteral("Quenvia Version 1.0"), this);
     version->setObjectName(QStringLiteral("version"));
-    auto* about = new QLabel(QStringLiteral("医学影像 (DICOM) 阅片工作站"), this);
+    auto *about = new QLabel(QStringLiteral("医学影像 (DICOM) 阅片工作站"), this);
     about->setObjectName(QStringLiteral("about"));
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(linkAddress().toHtmlEscaped()), this);
+    auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(linkAddress().toHtmlEscaped()), this);
     link->setObjectName(QStringLiteral("link"));
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     link->setOpenExternalLinks(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    auto* layout = new QGridLayout(this);
+    auto *layout = new QGridLayout(this);
     layout->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
     layout->addWidget(version, 0, 1);
     layout->addWidget(about, 1, 1);

@@ -6,7 +6,7 @@
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(QWidget *parent = nullptr);
 
     // The address the link opens.
     static QString linkAddress();

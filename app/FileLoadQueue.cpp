@@ -10,14 +10,14 @@ const QEvent::Type kTurnEvent = QEvent::Type(QEvent::registerEventType());
 // Below the low priority of a widget's repaint request.
 constexpr int kTurnPriority = Qt::LowEventPriority - 1;
 
-}  // namespace
+} // namespace
 
-CFileLoadQueue::CFileLoadQueue(OpenFile open, int sliceMs, QObject* parent)
+CFileLoadQueue::CFileLoadQueue(OpenFile open, int sliceMs, QObject *parent)
     : QObject(parent), m_open(std::move(open)), m_sliceMs(sliceMs)
 {
 }
 
-bool CFileLoadQueue::event(QEvent* event)
+bool CFileLoadQueue::event(QEvent *event)
 {
     if (event->type() != kTurnEvent)
         return QObject::event(event);
@@ -34,9 +34,9 @@ void CFileLoadQueue::postTurn()
     QCoreApplication::postEvent(this, new QEvent(kTurnEvent), kTurnPriority);
 }
 
-void CFileLoadQueue::enqueue(const QStringList& paths, bool remember)
+void CFileLoadQueue::enqueue(const QStringList &paths, bool remember)
 {
-    for (const QString& path : paths)
+    for (const QString &path : paths)
         m_waiting.push_back({path, remember});
     m_total += int(paths.size());
     if (!m_waiting.empty() && !m_busy)

@@ -10,16 +10,16 @@ const QRect kGraphFrame(11, 29, 258, 101);
 const QRect kRampFrame(11, 134, 258, 12);
 constexpr int kBarBase = 130;
 
-void drawSunkenFrame(QPainter& painter, const QRect& frame)
+void drawSunkenFrame(QPainter &painter, const QRect &frame)
 {
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }
 
-}  // namespace
+} // namespace
 
-CHistogramDlg::CHistogramDlg(const std::uint8_t* bits, int width, int height, int bitCount, QWidget* parent)
+CHistogramDlg::CHistogramDlg(const std::uint8_t *bits, int width, int height, int bitCount, QWidget *parent)
     : QDialog(parent), m_bits(bits), m_nWidth(width), m_nHeight(height), m_nBitCount(bitCount)
 {
     setWindowTitle(QString::fromUtf8("直方图"));
@@ -40,16 +40,16 @@ CHistogramDlg::CHistogramDlg(const std::uint8_t* bits, int width, int height, in
     m_largestCount->setObjectName(QStringLiteral("largestCount"));
     m_largestLevel->setObjectName(QStringLiteral("largestLevel"));
 
-    auto* ok = new QPushButton(QString::fromUtf8("确定"), this);
+    auto *ok = new QPushButton(QString::fromUtf8("确定"), this);
     ok->setGeometry(205, 176, 64, 24);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ComputeHistogram();
 }
 
-QLabel* CHistogramDlg::addLabel(const QString& text, int x, int y, int width)
+QLabel *CHistogramDlg::addLabel(const QString &text, int x, int y, int width)
 {
-    auto* label = new QLabel(text, this);
+    auto *label = new QLabel(text, this);
     label->setGeometry(x, y, width, 16);
     return label;
 }
@@ -63,16 +63,18 @@ void CHistogramDlg::ComputeHistogram()
     m_largestLevel->setText(QString::number(m_histogram.largestLevel));
 }
 
-void CHistogramDlg::paintEvent(QPaintEvent* event)
+void CHistogramDlg::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (!m_bits) return;
+    if (!m_bits)
+        return;
     QPainter painter(this);
     drawSunkenFrame(painter, kGraphFrame);
     drawSunkenFrame(painter, kRampFrame);
     const auto heights = HistogramBarHeights(m_histogram);
     for (int level = 0; level < 256; ++level) {
         painter.fillRect(level + 12, 135, 1, 10, QColor(level, level, level));
-        if (heights[level] > 0) painter.fillRect(level + 12, kBarBase - heights[level], 1, heights[level], Qt::black);
+        if (heights[level] > 0)
+            painter.fillRect(level + 12, kBarBase - heights[level], 1, heights[level], Qt::black);
     }
 }

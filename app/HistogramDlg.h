@@ -15,24 +15,24 @@ class CHistogramDlg : public QDialog {
 
 public:
     // The bits (bottom-up rows padded to four bytes, 8 or 24 bits per pixel) must outlive the dialog.
-    CHistogramDlg(const std::uint8_t* bits, int width, int height, int bitCount, QWidget* parent = nullptr);
+    CHistogramDlg(const std::uint8_t *bits, int width, int height, int bitCount, QWidget *parent = nullptr);
 
-    const Histogram& GetHistogram() const { return m_histogram; }
+    const Histogram &GetHistogram() const { return m_histogram; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void ComputeHistogram();
-    QLabel* addLabel(const QString& text, int x, int y, int width);
+    QLabel *addLabel(const QString &text, int x, int y, int width);
 
-    const std::uint8_t* m_bits;
+    const std::uint8_t *m_bits;
     int m_nWidth;
     int m_nHeight;
     int m_nBitCount;
     Histogram m_histogram;
-    QLabel* m_smallestCount = nullptr;
-    QLabel* m_smallestLevel = nullptr;
-    QLabel* m_largestCount = nullptr;
-    QLabel* m_largestLevel = nullptr;
+    QLabel *m_smallestCount = nullptr;
+    QLabel *m_smallestLevel = nullptr;
+    QLabel *m_largestCount = nullptr;
+    QLabel *m_largestLevel = nullptr;
 };

@@ -9,14 +9,14 @@ namespace {
 // More lines would not fit a message box on the screen.
 constexpr std::size_t kListedFailures = 10;
 
-QString failureLine(const OpenError& failure)
+QString failureLine(const OpenError &failure)
 {
     return QStringLiteral("%1\n    %2").arg(failure.path, failure.reason);
 }
 
 } // namespace
 
-QString openFailureText(const std::vector<OpenError>& failures)
+QString openFailureText(const std::vector<OpenError> &failures)
 {
     if (failures.empty())
         return QString();
@@ -31,7 +31,7 @@ QString openFailureText(const std::vector<OpenError>& failures)
     return lines.join(QLatin1Char('\n'));
 }
 
-void reportOpenFailures(const std::vector<OpenError>& failures)
+void reportOpenFailures(const std::vector<OpenError> &failures)
 {
     if (!failures.empty())
         notifyError(openFailureText(failures));

@@ -7,6 +7,6 @@
 #include <vector>
 
 // The message text; empty when nothing failed. Long lists name the first files and count the rest.
-QString openFailureText(const std::vector<OpenError>& failures);
+QString openFailureText(const std::vector<OpenError> &failures);
 // Shows that text as one error message; nothing when nothing failed.
-void reportOpenFailures(const std::vector<OpenError>& failures);
+void reportOpenFailures(const std::vector<OpenError> &failures);

@@ -26,18 +26,30 @@ const char *const kSchemeTexts[CPseudoColourDlg::kSchemeCount] = {
 std::vector<QColor> schemeColours(int scheme)
 {
     switch (scheme) {
-    case 1: return {Qt::black, Qt::white};
-    case 2: return {Qt::white, Qt::black};
-    case 3: return {Qt::black, Qt::red};
-    case 4: return {Qt::black, Qt::green};
-    case 5: return {Qt::black, Qt::blue};
-    case 6: return {Qt::black, Qt::yellow};
-    case 7: return {Qt::black, Qt::cyan};
-    case 8: return {Qt::black, Qt::magenta};
-    case 9: return {Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
-    case 10: return {Qt::magenta, Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
-    case 11: return {Qt::black, QColor(128, 0, 0), Qt::red, QColor(255, 160, 0), Qt::yellow, Qt::white};
-    default: return {Qt::black, Qt::darkBlue, Qt::magenta, Qt::red, Qt::yellow, Qt::white};
+    case 1:
+        return {Qt::black, Qt::white};
+    case 2:
+        return {Qt::white, Qt::black};
+    case 3:
+        return {Qt::black, Qt::red};
+    case 4:
+        return {Qt::black, Qt::green};
+    case 5:
+        return {Qt::black, Qt::blue};
+    case 6:
+        return {Qt::black, Qt::yellow};
+    case 7:
+        return {Qt::black, Qt::cyan};
+    case 8:
+        return {Qt::black, Qt::magenta};
+    case 9:
+        return {Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
+    case 10:
+        return {Qt::magenta, Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
+    case 11:
+        return {Qt::black, QColor(128, 0, 0), Qt::red, QColor(255, 160, 0), Qt::yellow, Qt::white};
+    default:
+        return {Qt::black, Qt::darkBlue, Qt::magenta, Qt::red, Qt::yellow, Qt::white};
     }
 }
 

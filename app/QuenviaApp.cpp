@@ -4,8 +4,8 @@
 #include "annotate/ui/DrawProperty.h"
 #include "app/AboutDlg.h"
 #include "app/AppLog.h"
-#include "app/FileLoadQueue.h"
 #include "app/DisplayFormatDlg.h"
+#include "app/FileLoadQueue.h"
 #include "app/OpenFailureReport.h"
 #include "app/PrintInfoDlg.h"
 #include "app/PseudoColourDlg.h"
@@ -47,34 +47,37 @@
 
 namespace {
 
-const char* const kOpenFilter = "DICOM文件 (*.dcm)|*.dcm|所有文件 (*.*)|*.*||";
-const char* const kOpenDefaultExtension = "bmp";
-const char* const kNoRecentFiles = "最近文件";
-const char* const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
-const char* const kStartupCaption = "报告";
-const char* const kNoRuntimeFolder =
+const char *const kOpenFilter = "DICOM文件 (*.dcm)|*.dcm|所有文件 (*.*)|*.*||";
+const char *const kOpenDefaultExtension = "bmp";
+const char *const kNoRecentFiles = "最近文件";
+const char *const kOtherInstanceLost = "程序已经运行，但出现了意想不到的问题!\n请重新启动。";
+const char *const kStartupCaption = "报告";
+const char *const kNoRuntimeFolder =
     "找不到只属于本用户的运行文件夹（XDG_RUNTIME_DIR 或主目录下的 .quenvia-runtime）。\n"
     "程序照常启动，但无法接收新到的图像，也无法确认是否已有程序在运行。";
-const char* const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
-const char* const kLoadProgress = "正在打开图像 %1/%2";
+const char *const kFilmPrintDialogFailed = "分配内存失败，打印对话框建立失败";
+const char *const kLoadProgress = "正在打开图像 %1/%2";
 // The program speaks Chinese whatever the desktop's language: Qt's catalogue for it.
-const char* const kQtTranslations = "qt_zh_CN";
-const char* const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
+const char *const kQtTranslations = "qt_zh_CN";
+const char *const kNoAnnouncements = "不能接收归档程序发来的新图像：\n%1";
 // Share of the screen the main window first takes, as a desktop's default placement gives it.
 constexpr int kScreenSharePercent = 80;
 
-bool isSwitch(const QString& argument) { return argument.startsWith(u'-'); }
-
-void placeOnScreen(QWidget& window)
+bool isSwitch(const QString &argument)
 {
-    const QScreen* screen = window.screen();
+    return argument.startsWith(u'-');
+}
+
+void placeOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const QSize size = available.size() * kScreenSharePercent / 100;
-    window.setGeometry(QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
-                                                          (available.height() - size.height()) / 2),
-                             size));
+    window.setGeometry(QRect(
+        available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2),
+        size));
 }
 
 QSettings appProfile()
@@ -82,7 +85,7 @@ QSettings appProfile()
     return QSettings(QString::fromLatin1(kProfileOrganisation), QString::fromLatin1(kProfileApplication));
 }
 
-}  // namespace
+} // namespace
 
 QString GetAppDirectory()
 {
@@ -90,11 +93,13 @@ QString GetAppDirectory()
     return directory.isEmpty() ? QStringLiteral("./") : directory + u'/';
 }
 
-QString GetProgramName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+QString GetProgramName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
 
 CQuenviaApp::CQuenviaApp(QString programDirectory, QString programName)
-    : m_programDirectory(std::move(programDirectory)),
-      m_programName(std::move(programName)),
+    : m_programDirectory(std::move(programDirectory)), m_programName(std::move(programName)),
       m_recentFiles(kRecentFileCount)
 {
     registerCommands();
@@ -109,10 +114,10 @@ void CQuenviaApp::registerCommands()
     onCommand(Cmd::AppAbout, [this] { OnAppAbout(); });
     onCommand(Cmd::AppExit, [this] { OnAppExit(); });
     onCommand(Cmd::RecentFile1, [this] { OnOpenRecentFile(0); });
-    onUpdate(Cmd::RecentFile1, [this](CmdUI& ui) { updateRecentFileEntries(ui); });
+    onUpdate(Cmd::RecentFile1, [this](CmdUI &ui) { updateRecentFileEntries(ui); });
 }
 
-bool CQuenviaApp::InitInstance(const QStringList& arguments)
+bool CQuenviaApp::InitInstance(const QStringList &arguments)
 {
     g_strIniPath = settingsFilePath(m_programDirectory);
     installQtTranslations();
@@ -175,7 +180,7 @@ void CQuenviaApp::installQtTranslations()
     m_qtTranslator = std::move(translator);
 }
 
-bool CQuenviaApp::LoadSysColors(const QString& iniPath)
+bool CQuenviaApp::LoadSysColors(const QString &iniPath)
 {
     const SysColours colours = ProfileSettings(iniPath).sysColours();
     g_crViewBk = colours.viewBk;
@@ -202,7 +207,7 @@ void CQuenviaApp::createWindows()
     m_frame->setView(m_view, m_view);
     CDrawObj::SetPropertyEditor(EditDrawObjProperties);
     m_view->setSystemSettingsRunner([view = m_view] { RunSystemSettingsDialog(*view, g_strIniPath); });
-    auto* thumbnails = new CThumbnailBar(m_frame.get());
+    auto *thumbnails = new CThumbnailBar(m_frame.get());
     m_frame->setThumbnailBar(thumbnails);
     m_view->setThumbnailBar(thumbnails);
     m_view->setWindowPresetEditor([this] {
@@ -223,19 +228,19 @@ void CQuenviaApp::createWindows()
 void CQuenviaApp::createLoadQueue()
 {
     m_loads = std::make_unique<CFileLoadQueue>(
-        [this](const QString& path, bool remember, QString& reason) { return openQueuedFile(path, remember, reason); });
+        [this](const QString &path, bool remember, QString &reason) { return openQueuedFile(path, remember, reason); });
     QObject::connect(m_loads.get(), &CFileLoadQueue::progress, m_frame.get(),
                      [this](int done, int total) { showLoadProgress(done, total); });
     QObject::connect(m_loads.get(), &CFileLoadQueue::batchFinished, m_frame.get(),
-                     [this](int, const QList<FailedFile>& failed) { finishLoading(failed); });
+                     [this](int, const QList<FailedFile> &failed) { finishLoading(failed); });
 }
 
-bool CQuenviaApp::openQueuedFile(const QString& path, bool remember, QString& reason)
+bool CQuenviaApp::openQueuedFile(const QString &path, bool remember, QString &reason)
 {
     // Announced files leave the recent files as they are.
     std::optional<OpenError> failure = remember ? openRemembered(path)
-                                       : m_doc ? m_doc->OpenImage(path)
-                                               : OpenError{path, QStringLiteral("程序尚未准备好")};
+                                       : m_doc  ? m_doc->OpenImage(path)
+                                                : OpenError{path, QStringLiteral("程序尚未准备好")};
     if (failure)
         reason = failure->reason;
     return !failure;
@@ -246,22 +251,23 @@ void CQuenviaApp::showLoadProgress(int done, int total)
     m_frame->statusBar()->showMessage(QString::fromUtf8(kLoadProgress).arg(done).arg(total));
 }
 
-void CQuenviaApp::finishLoading(const QList<FailedFile>& failed)
+void CQuenviaApp::finishLoading(const QList<FailedFile> &failed)
 {
     m_frame->statusBar()->clearMessage();
     std::vector<OpenError> failures;
-    for (const FailedFile& file : failed)
+    for (const FailedFile &file : failed)
         failures.push_back({file.path, file.reason});
     reportOpenFailures(failures);
 }
 
 void CQuenviaApp::plugViewDialogs()
 {
-    QWidget* parent = m_frame.get();
-    m_view->setLayoutChooser(
-        [parent](int& rows, int& columns, bool& showAll) { return chooseDisplayFormat(parent, rows, columns, showAll); });
+    QWidget *parent = m_frame.get();
+    m_view->setLayoutChooser([parent](int &rows, int &columns, bool &showAll) {
+        return chooseDisplayFormat(parent, rows, columns, showAll);
+    });
     m_view->setSchemeChooser([parent] { return choosePseudoColourScheme(parent); });
-    m_view->setReportTextsEditor([parent](ReportTexts& texts) { return editReportTexts(parent, texts); });
+    m_view->setReportTextsEditor([parent](ReportTexts &texts) { return editReportTexts(parent, texts); });
 }
 
 void CQuenviaApp::createFilmPrintDialog()
@@ -273,7 +279,7 @@ void CQuenviaApp::createFilmPrintDialog()
     colours.field = g_crViewForeground;
     try {
         m_filmPrintDlg = new CFilmPrintDlg(colours, m_frame.get());
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         // The program goes on without film printing.
         m_filmPrintDlg = nullptr;
         notifyError(QString::fromUtf8(kFilmPrintDialogFailed));
@@ -292,11 +298,11 @@ void CQuenviaApp::showFilmPrintDialog()
 
 void CQuenviaApp::connectPanels()
 {
-    const CPanelBar* bar = m_frame->panels();
+    const CPanelBar *bar = m_frame->panels();
     if (!bar)
         return;
-    CQuenviaView* view = m_view;
-    if (auto* panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
+    CQuenviaView *view = m_view;
+    if (auto *panel = bar->findPanel<CWindowLevelPanel>(QString::fromUtf8(PanelCaption::kWindowLevel))) {
         QObject::connect(view, &CQuenviaView::windowLevelRangeChanged, panel, &CWindowLevelPanel::setRanges);
         QObject::connect(view, &CQuenviaView::windowLevelChanged, panel, &CWindowLevelPanel::showWindow);
         QObject::connect(panel, &CWindowLevelPanel::windowLevelRequested, view, [view](double centre, double width) {
@@ -305,7 +311,7 @@ void CQuenviaApp::connectPanels()
         });
         QObject::connect(panel, &CWindowLevelPanel::applyToAllChanged, view, &CQuenviaView::setApplyToAll);
     }
-    if (auto* panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
+    if (auto *panel = bar->findPanel<CCinePanel>(QString::fromUtf8(PanelCaption::kCine)))
         QObject::connect(panel, &CCinePanel::speedChanged, view, &CQuenviaView::OnSetCineSpeed);
 }
 
@@ -318,8 +324,8 @@ void CQuenviaApp::saveBarState() const
 void CQuenviaApp::listenForAnnouncements()
 {
     QString reason;
-    if (m_frame->listenAsProgram(m_programName, [this](const QString& path) { openAnnouncedFile(path); }, QString(),
-                                 &reason))
+    if (m_frame->listenAsProgram(
+            m_programName, [this](const QString &path) { openAnnouncedFile(path); }, QString(), &reason))
         return;
     qCWarning(lcApp).noquote() << "not taking announcements as" << m_programName << ":" << reason;
     // Without a runtime folder of our own the start has said so, announcements included.
@@ -328,24 +334,24 @@ void CQuenviaApp::listenForAnnouncements()
     notifyWarning(QString::fromUtf8(kNoAnnouncements).arg(reason), QString::fromUtf8(kStartupCaption));
 }
 
-void CQuenviaApp::openCommandLineFiles(const QStringList& arguments)
+void CQuenviaApp::openCommandLineFiles(const QStringList &arguments)
 {
     QStringList paths;
-    for (const QString& argument : arguments) {
+    for (const QString &argument : arguments) {
         if (!isSwitch(argument))
             paths << argument;
     }
     m_loads->enqueue(paths, true);
 }
 
-void CQuenviaApp::openAnnouncedFile(const QString& path)
+void CQuenviaApp::openAnnouncedFile(const QString &path)
 {
     // Queued, so the archive program has its answer before any message about the file.
     if (m_loads)
         m_loads->enqueue({path}, false);
 }
 
-std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
+std::optional<OpenError> CQuenviaApp::openRemembered(const QString &path)
 {
     if (!m_doc)
         return OpenError{path, QStringLiteral("程序尚未准备好")};
@@ -355,7 +361,7 @@ std::optional<OpenError> CQuenviaApp::openRemembered(const QString& path)
     return failure;
 }
 
-bool CQuenviaApp::OpenDocumentFile(const QString& path)
+bool CQuenviaApp::OpenDocumentFile(const QString &path)
 {
     const std::optional<OpenError> failure = openRemembered(path);
     if (failure)
@@ -398,18 +404,18 @@ void CQuenviaApp::OnOpenRecentFile(int nIndex)
 
 void CQuenviaApp::attachRecentFileEntries()
 {
-    QAction* first = m_frame->commands().action(Cmd::RecentFile1);
+    QAction *first = m_frame->commands().action(Cmd::RecentFile1);
     if (!first)
         return;
-    for (QObject* owner : first->associatedObjects()) {
-        auto* menu = qobject_cast<QMenu*>(owner);
+    for (QObject *owner : first->associatedObjects()) {
+        auto *menu = qobject_cast<QMenu *>(owner);
         if (!menu)
             continue;
-        const QList<QAction*> items = menu->actions();
+        const QList<QAction *> items = menu->actions();
         const int at = items.indexOf(first);
-        QAction* before = items.value(at + 1);
+        QAction *before = items.value(at + 1);
         for (int i = 1; i < m_recentFiles.GetSize(); ++i) {
-            auto* entry = new QAction(menu);
+            auto *entry = new QAction(menu);
             entry->setVisible(false);
             entry->setStatusTip(first->statusTip());
             QObject::connect(entry, &QAction::triggered, menu, [this, i] { OnOpenRecentFile(i); });
@@ -419,7 +425,7 @@ void CQuenviaApp::attachRecentFileEntries()
     }
 }
 
-void CQuenviaApp::updateRecentFileEntries(CmdUI& ui)
+void CQuenviaApp::updateRecentFileEntries(CmdUI &ui)
 {
     // Entry 1 is the command's own item; it reads "最近文件", greyed, while the list is empty.
     const bool any = m_recentFiles.count() > 0;

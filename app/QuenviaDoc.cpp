@@ -7,7 +7,6 @@
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 
-
 namespace {
 
 const char *const kDefaultThumbnailLabel = "缩略图";

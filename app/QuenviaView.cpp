@@ -1,10 +1,10 @@
 #include "app/QuenviaView.h"
 
 #include "app/QuenviaDoc.h"
+#include "common/SettingRanges.h"
 #include "image/display/ImageCell.h"
 #include "image/display/ImageSet.h"
 #include "settings/ProfileSettings.h"
-#include "common/SettingRanges.h"
 #include "shell/CommandIds.h"
 #include "shell/ThumbnailBar.h"
 

@@ -2,8 +2,8 @@
 // by hand or on the view's timer.
 #include "app/QuenviaView.h"
 
-#include "image/display/ImageSet.h"
 #include "common/SettingRanges.h"
+#include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
 
 #include <QTimer>

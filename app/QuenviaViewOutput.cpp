@@ -4,8 +4,8 @@
 #include "app/QuenviaView.h"
 
 #include "image/display/ImageCell.h"
-#include "image/formats/ImageFile.h"
 #include "image/display/ImageSet.h"
+#include "image/formats/ImageFile.h"
 #include "platform/FileDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Notifier.h"

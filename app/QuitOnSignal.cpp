@@ -43,12 +43,12 @@ void closeSignalSockets()
     g_signalSockets[0] = g_signalSockets[1] = -1;
 }
 
-}  // namespace
+} // namespace
 
-QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
+QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
 {
     if (g_signalSockets[0] >= 0)
-        return;  // one watcher per process
+        return; // one watcher per process
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalSockets) != 0) {
         g_signalSockets[0] = g_signalSockets[1] = -1;
         return;

@@ -9,11 +9,11 @@ class QSocketNotifier;
 
 class QuitOnSignal : public QObject {
 public:
-    explicit QuitOnSignal(QObject* parent = nullptr);
+    explicit QuitOnSignal(QObject *parent = nullptr);
     ~QuitOnSignal() override;
 
-    QuitOnSignal(const QuitOnSignal&) = delete;
-    QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+    QuitOnSignal(const QuitOnSignal &) = delete;
+    QuitOnSignal &operator=(const QuitOnSignal &) = delete;
 
     // False when the socket pair or a handler could not be set up (the signals then end the
     // process the usual way).
@@ -22,5 +22,5 @@ public:
 private:
     void quitEventLoop();
 
-    QSocketNotifier* m_notifier = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
 };

@@ -7,11 +7,17 @@
 
 namespace {
 
-QString section() { return QString::fromLatin1(kRecentFileSection); }
+QString section()
+{
+    return QString::fromLatin1(kRecentFileSection);
+}
 
-QString entryName(int nIndex) { return QString::fromLatin1(kRecentFileEntryPrefix) + QString::number(nIndex + 1); }
+QString entryName(int nIndex)
+{
+    return QString::fromLatin1(kRecentFileEntryPrefix) + QString::number(nIndex + 1);
+}
 
-}  // namespace
+} // namespace
 
 CRecentFileList::CRecentFileList(int nSize) : m_nSize(nSize) {}
 
@@ -33,7 +39,7 @@ bool CRecentFileList::WriteList() const
     return stored;
 }
 
-void CRecentFileList::Add(const QString& path)
+void CRecentFileList::Add(const QString &path)
 {
     if (path.isEmpty() || m_nSize <= 0)
         return;

@@ -17,7 +17,7 @@ public:
 
     // Puts the file first (as an absolute path); an entry for the same file moves up rather than
     // appearing twice, and the oldest entry drops out of a full list.
-    void Add(const QString& path);
+    void Add(const QString &path);
     void Remove(int nIndex);
 
     int GetSize() const { return m_nSize; }

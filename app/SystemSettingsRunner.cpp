@@ -6,7 +6,7 @@
 
 namespace {
 
-OverlayStyles currentStyles(const CQuenviaView& view)
+OverlayStyles currentStyles(const CQuenviaView &view)
 {
     OverlayStyles styles;
     view.imageSet().GetAnnotationStyle(&styles.annotation, &styles.selectedAnnotation, &styles.annotationFont);
@@ -15,9 +15,9 @@ OverlayStyles currentStyles(const CQuenviaView& view)
     return styles;
 }
 
-void applyStyles(CQuenviaView& view, const OverlayStyles& styles)
+void applyStyles(CQuenviaView &view, const OverlayStyles &styles)
 {
-    CImageSet& set = view.imageSet();
+    CImageSet &set = view.imageSet();
     set.SetAnnotationStyle(styles.annotation, styles.selectedAnnotation, styles.annotationFont);
     view.setPatientTextColour(styles.patientText);
     view.setPatientTextFont(styles.patientTextFont);
@@ -25,12 +25,14 @@ void applyStyles(CQuenviaView& view, const OverlayStyles& styles)
     view.Redraw(false, false);
 }
 
-}  // namespace
+} // namespace
 
-bool RunSystemSettingsDialog(CQuenviaView& view, const QString& iniPath, SettingsChoosers choosers)
+bool RunSystemSettingsDialog(CQuenviaView &view, const QString &iniPath, SettingsChoosers choosers)
 {
     CSystemSettingsDlg dialog(iniPath, currentStyles(view), &view, std::move(choosers));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (dialog.otherPageShown()) applyStyles(view, dialog.styles());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.otherPageShown())
+        applyStyles(view, dialog.styles());
     return true;
 }

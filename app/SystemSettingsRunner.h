@@ -10,4 +10,4 @@
 class CQuenviaView;
 
 // True when the dialog ended with OK.
-bool RunSystemSettingsDialog(CQuenviaView& view, const QString& iniPath, SettingsChoosers choosers = desktopChoosers());
+bool RunSystemSettingsDialog(CQuenviaView &view, const QString &iniPath, SettingsChoosers choosers = desktopChoosers());

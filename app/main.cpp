@@ -31,7 +31,7 @@ bool summaryAsked()
     return qEnvironmentVariableIntValue("QUENVIA_EXIT_SUMMARY") == 1;
 }
 
-void writeLoadSummariesWhenAsked(const CQuenviaApp& app)
+void writeLoadSummariesWhenAsked(const CQuenviaApp &app)
 {
     if (!summaryAsked() || !app.loadQueue())
         return;
@@ -41,7 +41,7 @@ void writeLoadSummariesWhenAsked(const CQuenviaApp& app)
     });
 }
 
-void writeExitSummaryWhenAsked(const CQuenviaApp& app)
+void writeExitSummaryWhenAsked(const CQuenviaApp &app)
 {
     if (!summaryAsked() || !app.document())
         return;
@@ -49,9 +49,9 @@ void writeExitSummaryWhenAsked(const CQuenviaApp& app)
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QuitOnSignal quitOnSignal;

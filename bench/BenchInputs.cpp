@@ -23,11 +23,11 @@ struct ImageHeader {
     int size = 512;
     int frames = 1;
     int bitsStored = 12;
-    const char* modality = "CT";
-    const char* sopClass = UID_CTImageStorage;
-    const char* windowCenter = "40";
-    const char* windowWidth = "400";
-    bool ctRescale = true;  // stored value = Hounsfield units + 1024
+    const char *modality = "CT";
+    const char *sopClass = UID_CTImageStorage;
+    const char *windowCenter = "40";
+    const char *windowWidth = "400";
+    bool ctRescale = true; // stored value = Hounsfield units + 1024
 };
 
 // One frame of a CT-like phantom in 12-bit stored values: air around an elliptic body with a
@@ -42,7 +42,7 @@ std::vector<std::uint16_t> PhantomFrame(int size, int shift)
         for (int x = 0; x < size; ++x) {
             const double bx = (x - middle - shift) / (size * 0.42);
             const double by = (y - middle) / (size * 0.35);
-            double value = 24.0;  // air
+            double value = 24.0; // air
             if (bx * bx + by * by <= 1.0) {
                 value = 1064.0 + 80.0 * y / size;
                 const double lx = (x - middle * 0.7 - shift) / (size * 0.06);
@@ -62,7 +62,7 @@ std::vector<std::uint16_t> PhantomFrame(int size, int shift)
     return pixels;
 }
 
-void PutHeader(DcmDataset& dataset, const ImageHeader& header)
+void PutHeader(DcmDataset &dataset, const ImageHeader &header)
 {
     char uid[100];
     dataset.putAndInsertString(DCM_SOPClassUID, header.sopClass);
@@ -98,10 +98,10 @@ void PutHeader(DcmDataset& dataset, const ImageHeader& header)
 }
 
 // Saves the dataset in `xfer`, compressing it first when the syntax is encapsulated.
-bool Save(DcmFileFormat& file, const std::string& path, E_TransferSyntax xfer,
-          const DcmRepresentationParameter* parameter, std::string& error)
+bool Save(DcmFileFormat &file, const std::string &path, E_TransferSyntax xfer,
+          const DcmRepresentationParameter *parameter, std::string &error)
 {
-    DcmDataset& dataset = *file.getDataset();
+    DcmDataset &dataset = *file.getDataset();
     if (DcmXfer(xfer).isEncapsulated()) {
         const OFCondition compressed = dataset.chooseRepresentation(xfer, parameter);
         if (compressed.bad() || !dataset.canWriteXfer(xfer)) {
@@ -118,8 +118,8 @@ bool Save(DcmFileFormat& file, const std::string& path, E_TransferSyntax xfer,
     return true;
 }
 
-bool WriteSixteenBit(const std::string& path, const ImageHeader& header, const std::vector<std::uint16_t>& pixels,
-                     E_TransferSyntax xfer, const DcmRepresentationParameter* parameter, std::string& error)
+bool WriteSixteenBit(const std::string &path, const ImageHeader &header, const std::vector<std::uint16_t> &pixels,
+                     E_TransferSyntax xfer, const DcmRepresentationParameter *parameter, std::string &error)
 {
     DcmFileFormat file;
     PutHeader(*file.getDataset(), header);
@@ -143,9 +143,9 @@ struct EncoderRegistration {
     }
 };
 
-}  // namespace
+} // namespace
 
-bool WriteCtSlice(const std::string& path, int shift, std::string& error)
+bool WriteCtSlice(const std::string &path, int shift, std::string &error)
 {
     const ImageHeader ct;
     return WriteSixteenBit(path, ct, PhantomFrame(ct.size, shift), EXS_LittleEndianExplicit, nullptr, error);
@@ -156,12 +156,12 @@ std::uint64_t BenchFile::PixelBytes() const
     return std::uint64_t(size) * std::uint64_t(size) * std::uint64_t(frames) * std::uint64_t(bytesPerSample);
 }
 
-std::string BenchInputs::PathOf(const std::string& key) const
+std::string BenchInputs::PathOf(const std::string &key) const
 {
     return m_dir.filePath(QString::fromStdString(key) + ".dcm").toStdString();
 }
 
-bool BenchInputs::Write(std::string& error)
+bool BenchInputs::Write(std::string &error)
 {
     if (!m_dir.isValid()) {
         error = "cannot make a temporary folder: " + m_dir.errorString().toStdString();
@@ -171,7 +171,7 @@ bool BenchInputs::Write(std::string& error)
     return WriteSingleFrames(error) && WriteCine(error);
 }
 
-bool BenchInputs::WriteSingleFrames(std::string& error)
+bool BenchInputs::WriteSingleFrames(std::string &error)
 {
     const EncoderRegistration encoders;
     m_pixels512 = PhantomFrame(512, 0);
@@ -188,11 +188,11 @@ bool BenchInputs::WriteSingleFrames(std::string& error)
     const DJ_RPLossless jpegLossless;
     const DJLSRepresentationParameter jpegLsLossless;
     struct Variant {
-        const char* key;
-        const char* label;
-        const ImageHeader& header;
+        const char *key;
+        const char *label;
+        const ImageHeader &header;
         E_TransferSyntax xfer;
-        const DcmRepresentationParameter* parameter;
+        const DcmRepresentationParameter *parameter;
     };
     const Variant variants[] = {
         {"raw_512", "raw 512x512", ct, EXS_LittleEndianExplicit, nullptr},
@@ -202,8 +202,8 @@ bool BenchInputs::WriteSingleFrames(std::string& error)
         {"rle_512", "RLE 512x512", ct, EXS_RLELossless, nullptr},
         {"deflate_512", "deflate 512x512", ct, EXS_DeflatedLittleEndianExplicit, nullptr},
     };
-    for (const Variant& variant : variants) {
-        const std::vector<std::uint16_t>& pixels = variant.header.size == 512 ? m_pixels512 : m_pixels2048;
+    for (const Variant &variant : variants) {
+        const std::vector<std::uint16_t> &pixels = variant.header.size == 512 ? m_pixels512 : m_pixels2048;
         BenchFile file{variant.key, variant.label, PathOf(variant.key), variant.header.size, 1, 2};
         if (!WriteSixteenBit(file.path, variant.header, pixels, variant.xfer, variant.parameter, error))
             return false;
@@ -213,7 +213,7 @@ bool BenchInputs::WriteSingleFrames(std::string& error)
 }
 
 // An 8-bit angiography run: every frame the phantom shifted by one more pixel, scaled to 8 bits.
-bool BenchInputs::WriteCine(std::string& error)
+bool BenchInputs::WriteCine(std::string &error)
 {
     ImageHeader header;
     header.size = kCineSize;
@@ -242,14 +242,14 @@ bool BenchInputs::WriteCine(std::string& error)
     return true;
 }
 
-const BenchFile& BenchInputs::Find(const std::string& key) const
+const BenchFile &BenchInputs::Find(const std::string &key) const
 {
     const auto found =
-        std::find_if(m_files.begin(), m_files.end(), [&key](const BenchFile& file) { return file.key == key; });
+        std::find_if(m_files.begin(), m_files.end(), [&key](const BenchFile &file) { return file.key == key; });
     return found != m_files.end() ? *found : m_files.front();
 }
 
-const std::vector<std::uint16_t>& BenchInputs::StoredPixels(int size) const
+const std::vector<std::uint16_t> &BenchInputs::StoredPixels(int size) const
 {
     static const std::vector<std::uint16_t> none;
     if (size == 512)

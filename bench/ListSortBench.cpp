@@ -24,7 +24,7 @@ std::vector<QString> RandomTexts()
     return texts;
 }
 
-void FillStore(ListExModel& store, const std::vector<QString>& texts)
+void FillStore(ListExModel &store, const std::vector<QString> &texts)
 {
     store.deleteAllItems();
     for (int row = 0; row < int(texts.size()); ++row) {
@@ -33,7 +33,7 @@ void FillStore(ListExModel& store, const std::vector<QString>& texts)
     }
 }
 
-void BM_ListSortByColumn(benchmark::State& state)
+void BM_ListSortByColumn(benchmark::State &state)
 {
     const std::vector<QString> texts = RandomTexts();
     ListExModel store;
@@ -47,7 +47,7 @@ void BM_ListSortByColumn(benchmark::State& state)
     }
 }
 
-void BM_BareSortOfTexts(benchmark::State& state)
+void BM_BareSortOfTexts(benchmark::State &state)
 {
     const std::vector<QString> texts = RandomTexts();
     for (auto _ : state) {
@@ -59,9 +59,9 @@ void BM_BareSortOfTexts(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterListSortBenchmarks(RatioTable& table)
+void RegisterListSortBenchmarks(RatioTable &table)
 {
     benchmark::RegisterBenchmark("list_sort/ours", BM_ListSortByColumn)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("list_sort/std_sort", BM_BareSortOfTexts)->Unit(benchmark::kMillisecond);

@@ -25,20 +25,20 @@ double HeapInUse()
 }
 
 // Bytes still held while an open file and its rendered default frame are kept.
-double HeldByOurs(const BenchFile& file)
+double HeldByOurs(const BenchFile &file)
 {
     const double before = HeapInUse();
     auto opened = std::make_unique<CImageFile>();
     if (!opened->Open(file.path.c_str()))
         return -1.0;
-    CDicomImage* image = opened->GetImage();
+    CDicomImage *image = opened->GetImage();
     const FrameBits bits = image->GetFrameBits(image->GetDefaultFrame(), image->IsMonochrome() ? 8 : 24);
     if (!bits)
         return -1.0;
     return HeapInUse() - before;
 }
 
-double HeldByToolkit(const BenchFile& file)
+double HeldByToolkit(const BenchFile &file)
 {
     const double before = HeapInUse();
     auto dicom = std::make_unique<DcmFileFormat>();
@@ -53,11 +53,11 @@ double HeldByToolkit(const BenchFile& file)
     return HeapInUse() - before;
 }
 
-}  // namespace
+} // namespace
 
-void MeasureMemory(const BenchInputs& inputs, RatioTable& table)
+void MeasureMemory(const BenchInputs &inputs, RatioTable &table)
 {
-    const BenchFile& cine = inputs.Find("xa_200x512");
+    const BenchFile &cine = inputs.Find("xa_200x512");
     // A first open loads the toolkit's dictionary and every lazily made table, which a study
     // opened later does not pay for again.
     HeldByOurs(inputs.Find("raw_512"));

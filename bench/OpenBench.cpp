@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kOpenTarget = 1.10;
 
-void OpenOurs(benchmark::State& state, const BenchFile& file)
+void OpenOurs(benchmark::State &state, const BenchFile &file)
 {
     for (auto _ : state) {
         CImageFile opened;
@@ -22,7 +22,7 @@ void OpenOurs(benchmark::State& state, const BenchFile& file)
             state.SkipWithError("the file does not open");
             break;
         }
-        CDicomImage* image = opened.GetImage();
+        CDicomImage *image = opened.GetImage();
         const FrameBits bits = image->GetFrameBits(image->GetDefaultFrame(), image->IsMonochrome() ? 8 : 24);
         if (!bits) {
             state.SkipWithError("the default frame does not render");
@@ -32,7 +32,7 @@ void OpenOurs(benchmark::State& state, const BenchFile& file)
     }
 }
 
-void OpenToolkitOnly(benchmark::State& state, const BenchFile& file)
+void OpenToolkitOnly(benchmark::State &state, const BenchFile &file)
 {
     for (auto _ : state) {
         DcmFileFormat dicom;
@@ -46,7 +46,7 @@ void OpenToolkitOnly(benchmark::State& state, const BenchFile& file)
             break;
         }
         image.setWindow(0);
-        const void* rows = image.getOutputData(8, image.getRepresentativeFrame());
+        const void *rows = image.getOutputData(8, image.getRepresentativeFrame());
         if (!rows) {
             state.SkipWithError("the toolkit does not render the frame");
             break;
@@ -55,11 +55,11 @@ void OpenToolkitOnly(benchmark::State& state, const BenchFile& file)
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterOpenBenchmarks(const BenchInputs& inputs, RatioTable& table)
+void RegisterOpenBenchmarks(const BenchInputs &inputs, RatioTable &table)
 {
-    for (const BenchFile& file : inputs.Files()) {
+    for (const BenchFile &file : inputs.Files()) {
         const std::string ours = "open/" + file.key + "/ours";
         const std::string reference = "open/" + file.key + "/dcmtk";
         ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), OpenOurs, file), benchmark::kMillisecond);

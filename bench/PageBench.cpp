@@ -6,8 +6,8 @@
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
 #include "image/display/ImageCell.h"
-#include "image/formats/ImageFile.h"
 #include "image/display/ImageGrid.h"
+#include "image/formats/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,13 +20,13 @@
 namespace {
 
 constexpr double kPageTarget = 1.3;
-constexpr int kSide = 4;  // cells per row and per column
+constexpr int kSide = 4; // cells per row and per column
 constexpr int kBufferWidth = 1920;
 constexpr int kBufferHeight = 1080;
 
 // Sixteen opened copies of one file, each shown by a cell of a 4 x 4 grid.
 struct Page {
-    explicit Page(const BenchFile& file)
+    explicit Page(const BenchFile &file)
     {
         int rows = kSide;
         int columns = kSide;
@@ -54,7 +54,7 @@ QImage BackBuffer()
     return QImage(kBufferWidth, kBufferHeight, QImage::Format_RGB32);
 }
 
-void PageOurs(benchmark::State& state, const BenchFile& file, bool overlayText)
+void PageOurs(benchmark::State &state, const BenchFile &file, bool overlayText)
 {
     Page page(file);
     if (!page.complete) {
@@ -83,7 +83,7 @@ QRectF FittedRect(int index, int bitmapSide)
     return QRectF(left, top, bitmapSide * scale, bitmapSide * scale);
 }
 
-void PageQPainter(benchmark::State& state, const BenchFile& file)
+void PageQPainter(benchmark::State &state, const BenchFile &file)
 {
     Page page(file);
     if (!page.complete) {
@@ -94,8 +94,8 @@ void PageQPainter(benchmark::State& state, const BenchFile& file)
     for (int i = 0; i < 256; ++i)
         greys[i] = qRgb(i, i, i);
     std::vector<QImage> bitmaps;
-    for (const auto& cell : page.cells) {
-        const CDib* dib = cell->GetDib();
+    for (const auto &cell : page.cells) {
+        const CDib *dib = cell->GetDib();
         bitmaps.emplace_back(dib->GetBits(), dib->GetWidth(), dib->GetHeight(), dib->GetStride(),
                              QImage::Format_Indexed8);
         bitmaps.back().setColorTable(greys);
@@ -111,11 +111,11 @@ void PageQPainter(benchmark::State& state, const BenchFile& file)
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterPageBenchmarks(const BenchInputs& inputs, RatioTable& table)
+void RegisterPageBenchmarks(const BenchInputs &inputs, RatioTable &table)
 {
-    const BenchFile& file = inputs.Find("raw_512");
+    const BenchFile &file = inputs.Find("raw_512");
     const std::string reference = "page/16x512/qpainter";
     ProcessTimed(benchmark::RegisterBenchmark(reference.c_str(), PageQPainter, file), benchmark::kMillisecond);
     for (const bool overlayText : {true, false}) {

@@ -46,7 +46,7 @@ struct Rows {
         bits.reset(new Byte[pattern.size()]);
         std::memcpy(bits.get(), pattern.data(), pattern.size());
     }
-    Byte* Row(int r) { return bits.get() + std::size_t(r) * stride; }
+    Byte *Row(int r) { return bits.get() + std::size_t(r) * stride; }
 
     int width;
     int height;
@@ -55,17 +55,17 @@ struct Rows {
     std::unique_ptr<Byte[]> bits;
 };
 
-void LoopMirrorLeftRight(Rows& rows)
+void LoopMirrorLeftRight(Rows &rows)
 {
     for (int r = 0; r < rows.height; ++r) {
-        Byte* row = rows.Row(r);
+        Byte *row = rows.Row(r);
         for (int j = 0; j < rows.width / 2; ++j)
             for (int k = 0; k < rows.channels; ++k)
                 std::swap(row[j * rows.channels + k], row[(rows.width - 1 - j) * rows.channels + k]);
     }
 }
 
-void LoopMirrorUpDown(Rows& rows)
+void LoopMirrorUpDown(Rows &rows)
 {
     std::vector<Byte> spare(std::size_t(rows.stride));
     for (int r = 0; r < rows.height / 2; ++r) {
@@ -75,12 +75,12 @@ void LoopMirrorUpDown(Rows& rows)
     }
 }
 
-void LoopTurn(Rows& rows)
+void LoopTurn(Rows &rows)
 {
     const int turnedStride = CDib::StrideOf(rows.height, rows.channels * 8);
     std::unique_ptr<Byte[]> turned(new Byte[std::size_t(turnedStride) * rows.width]);
     for (int r = 0; r < rows.height; ++r) {
-        const Byte* row = rows.Row(r);
+        const Byte *row = rows.Row(r);
         for (int c = 0; c < rows.width; ++c)
             for (int k = 0; k < rows.channels; ++k)
                 turned[std::size_t(rows.width - 1 - c) * turnedStride + std::size_t(r) * rows.channels + k] =
@@ -91,17 +91,17 @@ void LoopTurn(Rows& rows)
     rows.stride = turnedStride;
 }
 
-void LoopInvert(Rows& rows)
+void LoopInvert(Rows &rows)
 {
     for (int r = 0; r < rows.height; ++r) {
-        Byte* row = rows.Row(r);
+        Byte *row = rows.Row(r);
         for (int i = 0; i < rows.width * rows.channels; ++i)
             row[i] = Byte(255 - row[i]);
     }
 }
 
 // In place, each sum taking the values present at that moment, like the bitmap's own smoothing.
-void LoopSmooth(Rows& rows)
+void LoopSmooth(Rows &rows)
 {
     const int ch = rows.channels;
     for (int r = 1; r + 1 < rows.height; ++r) {
@@ -118,7 +118,7 @@ void LoopSmooth(Rows& rows)
 }
 
 // 9 x centre minus the eight neighbours, from the values before the pass, magnitude, 255 at most.
-void LoopSharpen(Rows& rows)
+void LoopSharpen(Rows &rows)
 {
     const int ch = rows.channels;
     const std::size_t size = std::size_t(rows.stride) * rows.height;
@@ -137,11 +137,11 @@ void LoopSharpen(Rows& rows)
 }
 
 // Rainbow colouring from each pixel's blue byte through a table of 256 colours.
-void LoopRainbow(Rows& rows)
+void LoopRainbow(Rows &rows)
 {
     Byte table[256][3];
     for (int c = 0; c < 256; ++c) {
-        Byte* colour = table[c];  // blue, green, red
+        Byte *colour = table[c]; // blue, green, red
         if (c < 64) {
             colour[0] = 0, colour[1] = Byte(4 * c), colour[2] = 255;
         } else if (c < 128) {
@@ -153,18 +153,18 @@ void LoopRainbow(Rows& rows)
         }
     }
     for (int r = 0; r < rows.height; ++r) {
-        Byte* pixel = rows.Row(r);
+        Byte *pixel = rows.Row(r);
         for (int c = 0; c < rows.width; ++c, pixel += 3)
             std::memcpy(pixel, table[pixel[0]], 3);
     }
 }
 
-bool Rainbow(CDib& dib)
+bool Rainbow(CDib &dib)
 {
     return dib.PseudoColour(kRainbowScheme);
 }
 
-void DibOperation(benchmark::State& state, bool (*operation)(CDib&), int bitCount)
+void DibOperation(benchmark::State &state, bool (*operation)(CDib &), int bitCount)
 {
     CDib dib;
     if (!dib.Create(kSize, kSize, bitCount, nullptr, 0)) {
@@ -183,13 +183,12 @@ void DibOperation(benchmark::State& state, bool (*operation)(CDib&), int bitCoun
     }
 }
 
-template <bool (CDib::*Member)()>
-bool Call(CDib& dib)
+template <bool (CDib::*Member)()> bool Call(CDib &dib)
 {
     return (dib.*Member)();
 }
 
-void LoopOperation(benchmark::State& state, void (*loop)(Rows&), int bitCount)
+void LoopOperation(benchmark::State &state, void (*loop)(Rows &), int bitCount)
 {
     Rows rows(kSize, kSize, bitCount / 8);
     for (auto _ : state) {
@@ -200,16 +199,16 @@ void LoopOperation(benchmark::State& state, void (*loop)(Rows&), int bitCount)
 }
 
 struct PixelCase {
-    const char* key;
-    const char* label;
-    bool (*ours)(CDib&);
-    void (*loop)(Rows&);
+    const char *key;
+    const char *label;
+    bool (*ours)(CDib &);
+    void (*loop)(Rows &);
     double target;
 };
 
-}  // namespace
+} // namespace
 
-void RegisterPixelBenchmarks(RatioTable& table)
+void RegisterPixelBenchmarks(RatioTable &table)
 {
     const PixelCase cases[] = {
         {"mirror_lr", "mirror left-right", Call<&CDib::FlipHorizontal>, LoopMirrorLeftRight, kMemoryBoundTarget},
@@ -221,7 +220,7 @@ void RegisterPixelBenchmarks(RatioTable& table)
         {"sharpen", "sharpen", Call<&CDib::Sharpen>, LoopSharpen, kReportOnly},
     };
     for (const int bitCount : {8, 24}) {
-        for (const PixelCase& pixelCase : cases) {
+        for (const PixelCase &pixelCase : cases) {
             const bool tableOnly = bitCount == 8 && (pixelCase.loop == LoopInvert || pixelCase.loop == LoopRainbow);
             if (tableOnly)
                 continue;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kPresets = 10000;
 constexpr double kPresetTarget = 1.5;
-const char* const kReferenceConnection = "bench-presets";
+const char *const kReferenceConnection = "bench-presets";
 
 // The database file, written once for every run of both benchmarks.
 QString presetDatabase()
@@ -51,7 +51,7 @@ struct Row {
     double level;
 };
 
-void PresetsQueryLoop(benchmark::State& state)
+void PresetsQueryLoop(benchmark::State &state)
 {
     // One connection for every repetition, as the editor keeps its session.
     const QString name = QLatin1String(kReferenceConnection);
@@ -75,7 +75,7 @@ void PresetsQueryLoop(benchmark::State& state)
     }
 }
 
-void PresetsIntoEditor(benchmark::State& state)
+void PresetsIntoEditor(benchmark::State &state)
 {
     CAdoSession session;
     if (!session.ConnectAccess(presetDatabase())) {
@@ -91,9 +91,9 @@ void PresetsIntoEditor(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterPresetBenchmarks(RatioTable& table)
+void RegisterPresetBenchmarks(RatioTable &table)
 {
     ProcessTimed(benchmark::RegisterBenchmark("presets/editor", PresetsIntoEditor), benchmark::kMillisecond);
     ProcessTimed(benchmark::RegisterBenchmark("presets/query", PresetsQueryLoop), benchmark::kMillisecond);

@@ -45,7 +45,7 @@ enum class Files { Series, FirstOnly };
 
 // The slices, each with the phantom moved a little so no two files are alike.
 struct Series {
-    bool Write(std::string& error)
+    bool Write(std::string &error)
     {
         if (!dir.isValid()) {
             error = "no temporary folder for the series";
@@ -65,7 +65,7 @@ struct Series {
     std::vector<std::string> paths;
 };
 
-Series& TheSeries()
+Series &TheSeries()
 {
     static Series series;
     return series;
@@ -74,7 +74,7 @@ Series& TheSeries()
 QStringList SeriesPaths(Files files)
 {
     QStringList paths;
-    for (const std::string& path : TheSeries().paths)
+    for (const std::string &path : TheSeries().paths)
         paths.append(QString::fromStdString(path));
     return files == Files::FirstOnly ? paths.mid(0, 1) : paths;
 }
@@ -83,7 +83,7 @@ QStringList SeriesPaths(Files files)
 // made before the next one is handled paint once.
 class PageCanvas : public QObject {
 public:
-    PageCanvas(CImageSet& set, std::function<void()> painted) : m_set(set), m_painted(std::move(painted)) {}
+    PageCanvas(CImageSet &set, std::function<void()> painted) : m_set(set), m_painted(std::move(painted)) {}
 
     void RequestPaint()
     {
@@ -94,7 +94,7 @@ public:
     }
 
 protected:
-    bool event(QEvent* event) override
+    bool event(QEvent *event) override
     {
         if (event->type() != QEvent::UpdateRequest)
             return QObject::event(event);
@@ -106,7 +106,7 @@ protected:
     }
 
 private:
-    CImageSet& m_set;
+    CImageSet &m_set;
     std::function<void()> m_painted;
     QImage m_buffer{kBufferWidth, kBufferHeight, QImage::Format_RGB32};
     bool m_requested = false;
@@ -114,7 +114,7 @@ private:
 
 // Runs the viewer's queue over the files into `set`, asking for a paint of the page after each file,
 // until the first image is painted or every file is open. False when a file fails.
-bool LoadSeries(CImageSet& set, Files files, Until until)
+bool LoadSeries(CImageSet &set, Files files, Until until)
 {
     QEventLoop loop;
     bool failed = false;
@@ -126,18 +126,18 @@ bool LoadSeries(CImageSet& set, Files files, Until until)
         done = true;
         loop.quit();
     });
-    CFileLoadQueue queue([&](const QString& path, bool, QString&) {
+    CFileLoadQueue queue([&](const QString &path, bool, QString &) {
         if (done)
             return true;
         if (!set.AddFile(QFile::encodeName(path).constData()))
             return false;
         // As the document asks: a repaint only when the new cell is on the page.
-        const CImageGrid& grid = set.GetGrid();
+        const CImageGrid &grid = set.GetGrid();
         if (set.GetCount() - 1 < grid.GetFirstVisible() + grid.GetPageSize())
             canvas.RequestPaint();
         return true;
     });
-    QObject::connect(&queue, &CFileLoadQueue::batchFinished, [&](int, const QList<FailedFile>& failures) {
+    QObject::connect(&queue, &CFileLoadQueue::batchFinished, [&](int, const QList<FailedFile> &failures) {
         failed = !failures.isEmpty();
         if (failed || until == Until::AllOpen)
             loop.quit();
@@ -147,7 +147,7 @@ bool LoadSeries(CImageSet& set, Files files, Until until)
     return !failed;
 }
 
-void SeriesOurs(benchmark::State& state, Files files, Until until)
+void SeriesOurs(benchmark::State &state, Files files, Until until)
 {
     for (auto _ : state) {
         CImageSet set;
@@ -165,7 +165,7 @@ struct ToolkitImage {
     std::unique_ptr<DicomImage> image;
 };
 
-bool OpenWithToolkit(const std::string& path, ToolkitImage& opened)
+bool OpenWithToolkit(const std::string &path, ToolkitImage &opened)
 {
     if (opened.dicom.loadFile(path.c_str()).bad())
         return false;
@@ -177,11 +177,11 @@ bool OpenWithToolkit(const std::string& path, ToolkitImage& opened)
     return opened.image->getOutputData(8, opened.image->getRepresentativeFrame()) != nullptr;
 }
 
-void SeriesToolkitOnly(benchmark::State& state)
+void SeriesToolkitOnly(benchmark::State &state)
 {
     for (auto _ : state) {
         std::vector<std::unique_ptr<ToolkitImage>> images;
-        for (const std::string& path : TheSeries().paths) {
+        for (const std::string &path : TheSeries().paths) {
             images.push_back(std::make_unique<ToolkitImage>());
             if (!OpenWithToolkit(path, *images.back())) {
                 state.SkipWithError("the toolkit does not open a file of the series");
@@ -211,7 +211,7 @@ double HeldByToolkitSeries()
 {
     const double before = HeapInUse();
     std::vector<std::unique_ptr<ToolkitImage>> images;
-    for (const std::string& path : TheSeries().paths) {
+    for (const std::string &path : TheSeries().paths) {
         images.push_back(std::make_unique<ToolkitImage>());
         if (!OpenWithToolkit(path, *images.back()))
             return -1.0;
@@ -219,16 +219,16 @@ double HeldByToolkitSeries()
     return HeapInUse() - before;
 }
 
-}  // namespace
+} // namespace
 
-bool RegisterSeriesBenchmarks(RatioTable& table, std::string& error)
+bool RegisterSeriesBenchmarks(RatioTable &table, std::string &error)
 {
     if (!TheSeries().Write(error))
         return false;
-    const char* const first = "series/first_image/ours";
-    const char* const single = "series/first_image/one_file";
-    const char* const all = "series/all_open/ours";
-    const char* const toolkit = "series/all_open/dcmtk";
+    const char *const first = "series/first_image/ours";
+    const char *const single = "series/first_image/one_file";
+    const char *const all = "series/all_open/ours";
+    const char *const toolkit = "series/all_open/dcmtk";
     ProcessTimed(benchmark::RegisterBenchmark(first, SeriesOurs, Files::Series, Until::FirstPaint),
                  benchmark::kMillisecond);
     ProcessTimed(benchmark::RegisterBenchmark(single, SeriesOurs, Files::FirstOnly, Until::FirstPaint),
@@ -240,7 +240,7 @@ bool RegisterSeriesBenchmarks(RatioTable& table, std::string& error)
     return true;
 }
 
-void MeasureSeriesMemory(RatioTable& table)
+void MeasureSeriesMemory(RatioTable &table)
 {
     const double pixelBytes = TheSeries().PixelBytes();
     table.AddBytes("6 held by the open series of 200 512x512", HeldBySeries(), pixelBytes, kMemoryTarget);

@@ -11,8 +11,8 @@
 #include "bench/Benchmarks.h"
 #include "bench/RatioTable.h"
 #include "image/display/ImageCell.h"
-#include "image/formats/ImageFile.h"
 #include "image/display/ImageSet.h"
+#include "image/formats/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ constexpr int kDragStep = 8;
 
 // A view of a document holding `path`, sized like a window on the desktop.
 struct OpenView {
-    explicit OpenView(const std::string& path)
+    explicit OpenView(const std::string &path)
     {
         view.resize(kViewWidth, kViewHeight);
         opened = doc.OnOpenDocument(QString::fromStdString(path));
@@ -44,13 +44,13 @@ struct OpenView {
     bool opened = false;
 };
 
-void sendMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+void sendMouse(QWidget &target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(&target, &event);
 }
 
-void WindowDragStepOurs(benchmark::State& state, const BenchFile& file)
+void WindowDragStepOurs(benchmark::State &state, const BenchFile &file)
 {
     OpenView open(file.path);
     if (!open.opened) {
@@ -69,7 +69,7 @@ void WindowDragStepOurs(benchmark::State& state, const BenchFile& file)
     sendMouse(open.view, QEvent::MouseButtonRelease, start, Qt::NoButton);
 }
 
-void WindowDragStepRender(benchmark::State& state, const BenchFile& file)
+void WindowDragStepRender(benchmark::State &state, const BenchFile &file)
 {
     CImageFile opened;
     CImageCell cell;
@@ -91,7 +91,7 @@ void WindowDragStepRender(benchmark::State& state, const BenchFile& file)
     }
 }
 
-void CineStepOurs(benchmark::State& state, const BenchFile& file)
+void CineStepOurs(benchmark::State &state, const BenchFile &file)
 {
     OpenView open(file.path);
     if (!open.opened) {
@@ -105,7 +105,7 @@ void CineStepOurs(benchmark::State& state, const BenchFile& file)
     state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void CineStepRender(benchmark::State& state, const BenchFile& file)
+void CineStepRender(benchmark::State &state, const BenchFile &file)
 {
     CImageFile opened;
     CImageCell cell;
@@ -124,11 +124,11 @@ void CineStepRender(benchmark::State& state, const BenchFile& file)
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterViewStepBenchmarks(const BenchInputs& inputs, RatioTable& table)
+void RegisterViewStepBenchmarks(const BenchInputs &inputs, RatioTable &table)
 {
-    const BenchFile& large = inputs.Find("raw_2048");
+    const BenchFile &large = inputs.Find("raw_2048");
     ProcessTimed(benchmark::RegisterBenchmark("view/window_drag_2048/ours", WindowDragStepOurs, large),
                  benchmark::kMillisecond);
     ProcessTimed(benchmark::RegisterBenchmark("view/window_drag_2048/render", WindowDragStepRender, large),
@@ -136,7 +136,7 @@ void RegisterViewStepBenchmarks(const BenchInputs& inputs, RatioTable& table)
     table.AddTimed("6 window drag step " + large.label, "view/window_drag_2048/ours", "view/window_drag_2048/render",
                    kViewStepTarget);
 
-    const BenchFile& cine = inputs.Find("xa_200x512");
+    const BenchFile &cine = inputs.Find("xa_200x512");
     ProcessTimed(benchmark::RegisterBenchmark("view/cine_step/ours", CineStepOurs, cine), benchmark::kMillisecond);
     ProcessTimed(benchmark::RegisterBenchmark("view/cine_step/render", CineStepRender, cine), benchmark::kMillisecond);
     table.AddTimed("6 cine step " + cine.label, "view/cine_step/ours", "view/cine_step/render", kViewStepTarget);

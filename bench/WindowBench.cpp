@@ -30,18 +30,18 @@ struct Window {
 struct WindowCase {
     std::string key;
     std::array<Window, 2> windows;
-    double intercept;  // unit = stored value + intercept
+    double intercept; // unit = stored value + intercept
 };
 
-WindowCase CaseFor(const BenchFile& file)
+WindowCase CaseFor(const BenchFile &file)
 {
     if (file.size == 512)
-        return {file.key, {{{40.0, 400.0}, {300.0, 1500.0}}}, -1024.0};  // soft tissue, bone
+        return {file.key, {{{40.0, 400.0}, {300.0, 1500.0}}}, -1024.0}; // soft tissue, bone
     return {file.key, {{{1500.0, 3000.0}, {1000.0, 2000.0}}}, 0.0};
 }
 
 // The linear VOI window of the standard: stored value to an 8-bit grey level.
-std::vector<std::uint8_t> WindowTable(const Window& window, double intercept)
+std::vector<std::uint8_t> WindowTable(const Window &window, double intercept)
 {
     std::vector<std::uint8_t> table(65536);
     const double center = window.center - 0.5;
@@ -59,7 +59,7 @@ std::vector<std::uint8_t> WindowTable(const Window& window, double intercept)
     return table;
 }
 
-void WindowOurs(benchmark::State& state, const BenchFile& file)
+void WindowOurs(benchmark::State &state, const BenchFile &file)
 {
     CImageFile opened;
     CImageCell cell;
@@ -70,7 +70,7 @@ void WindowOurs(benchmark::State& state, const BenchFile& file)
     const WindowCase windows = CaseFor(file);
     std::size_t next = 0;
     for (auto _ : state) {
-        const Window& window = windows.windows[next++ % 2];
+        const Window &window = windows.windows[next++ % 2];
         if (!cell.SetWindow(window.center, window.width)) {
             state.SkipWithError("the window is refused");
             break;
@@ -79,7 +79,7 @@ void WindowOurs(benchmark::State& state, const BenchFile& file)
     }
 }
 
-void WindowLookupTable(benchmark::State& state, const std::vector<std::uint16_t>& stored, const BenchFile& file)
+void WindowLookupTable(benchmark::State &state, const std::vector<std::uint16_t> &stored, const BenchFile &file)
 {
     const WindowCase windows = CaseFor(file);
     const std::array<std::vector<std::uint8_t>, 2> tables = {WindowTable(windows.windows[0], windows.intercept),
@@ -87,7 +87,7 @@ void WindowLookupTable(benchmark::State& state, const std::vector<std::uint16_t>
     std::vector<std::uint8_t> grey(stored.size());
     std::size_t next = 0;
     for (auto _ : state) {
-        const std::uint8_t* table = tables[next++ % 2].data();
+        const std::uint8_t *table = tables[next++ % 2].data();
         for (std::size_t i = 0; i < stored.size(); ++i)
             grey[i] = table[stored[i]];
         benchmark::DoNotOptimize(grey.data());
@@ -97,7 +97,7 @@ void WindowLookupTable(benchmark::State& state, const std::vector<std::uint16_t>
 
 // The toolkit alone applying the window and rendering the frame into its own buffer: how much of
 // the figure the toolkit's rendering itself takes.
-void WindowToolkitOnly(benchmark::State& state, const BenchFile& file)
+void WindowToolkitOnly(benchmark::State &state, const BenchFile &file)
 {
     DcmFileFormat dicom;
     if (dicom.loadFile(file.path.c_str()).bad()) {
@@ -108,18 +108,18 @@ void WindowToolkitOnly(benchmark::State& state, const BenchFile& file)
     const WindowCase windows = CaseFor(file);
     std::size_t next = 0;
     for (auto _ : state) {
-        const Window& window = windows.windows[next++ % 2];
+        const Window &window = windows.windows[next++ % 2];
         image.setWindow(window.center, window.width);
         benchmark::DoNotOptimize(image.getOutputData(8, 0));
     }
 }
 
-}  // namespace
+} // namespace
 
-void RegisterWindowBenchmarks(const BenchInputs& inputs, RatioTable& table)
+void RegisterWindowBenchmarks(const BenchInputs &inputs, RatioTable &table)
 {
-    for (const char* key : {"raw_512", "raw_2048"}) {
-        const BenchFile& file = inputs.Find(key);
+    for (const char *key : {"raw_512", "raw_2048"}) {
+        const BenchFile &file = inputs.Find(key);
         const std::string ours = "window/" + file.key + "/ours";
         const std::string reference = "window/" + file.key + "/lut";
         ProcessTimed(benchmark::RegisterBenchmark(ours.c_str(), WindowOurs, file), benchmark::kMicrosecond);

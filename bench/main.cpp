@@ -18,20 +18,20 @@
 namespace {
 
 // Earlier options lose to later ones, so the caller's own options override these.
-std::vector<char*> WithDefaultOptions(int argc, char** argv)
+std::vector<char *> WithDefaultOptions(int argc, char **argv)
 {
     static char repetitions[] = "--benchmark_repetitions=9";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char minTime[] = "--benchmark_min_time=0.2";
-    std::vector<char*> arguments = {argv[0], repetitions, interleaving, minTime};
+    std::vector<char *> arguments = {argv[0], repetitions, interleaving, minTime};
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     arguments.push_back(nullptr);
     return arguments;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     RegisterViewStepBenchmarks(inputs, table);
     RegisterListSortBenchmarks(table);
 
-    std::vector<char*> arguments = WithDefaultOptions(argc, argv);
+    std::vector<char *> arguments = WithDefaultOptions(argc, argv);
     int count = int(arguments.size()) - 1;
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))

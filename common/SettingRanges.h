@@ -37,4 +37,4 @@ inline constexpr IntRange kDoubleClickAction{0, 1};
 // A 0/1 flag.
 inline constexpr IntRange kFlag{0, 1};
 
-}  // namespace SettingRanges
+} // namespace SettingRanges

@@ -3,13 +3,13 @@
 #include "fuzz/FuzzSupport.h"
 #include "image/formats/BmpImage.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     StartGuiApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     InputFile file(data, size);
     CBmpImage image;

@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned long kFramesRendered = 16;
 
 // The guard the image load applies before the toolkit parses or decodes the file.
-bool PassesInputGuard(const std::uint8_t* data, std::size_t size, const char* path)
+bool PassesInputGuard(const std::uint8_t *data, std::size_t size, const char *path)
 {
     if (!CheckDicomNesting(data, size, nullptr))
         return false;
@@ -27,7 +27,7 @@ bool PassesInputGuard(const std::uint8_t* data, std::size_t size, const char* pa
     return file.loadFile(path).bad() || CheckDicomPixelData(*file.getDataset(), nullptr);
 }
 
-void ReadHeader(const char* path)
+void ReadHeader(const char *path)
 {
     CDicomInfo info;
     if (!info.Load(path))
@@ -42,7 +42,7 @@ void ReadHeader(const char* path)
     info.GetSliceThickness();
 }
 
-void RenderFrames(CDicomImage& image)
+void RenderFrames(CDicomImage &image)
 {
     const int depth = image.IsMonochrome() ? 8 : 24;
     const unsigned long frames = std::min(image.GetFrameCount(), kFramesRendered);
@@ -52,7 +52,7 @@ void RenderFrames(CDicomImage& image)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     StartGuiApplication();
     RegisterDicomCodecs();
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     InputFile file(data, size);
     if (!PassesInputGuard(data, size, file.Path()))

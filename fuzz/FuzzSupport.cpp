@@ -13,14 +13,14 @@ void StartGuiApplication()
 {
     static int argc = 1;
     static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
+    static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Kept for the life of the process: destroying it during exit races Qt's own clean-up.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
     (void)application;
 }
 
-InputFile::InputFile(const std::uint8_t* data, std::size_t size)
+InputFile::InputFile(const std::uint8_t *data, std::size_t size)
 {
     m_fd = memfd_create("fuzz-input", MFD_CLOEXEC);
     if (m_fd < 0)
@@ -40,7 +40,7 @@ InputFile::~InputFile()
     ::close(m_fd);
 }
 
-const std::string& ScratchFolder()
+const std::string &ScratchFolder()
 {
     static QTemporaryDir folder;
     static const std::string path = folder.path().toStdString();

@@ -12,11 +12,11 @@ void StartGuiApplication();
 // The input as an anonymous in-memory file, reachable through Path() while the object lives.
 class InputFile {
 public:
-    InputFile(const std::uint8_t* data, std::size_t size);
+    InputFile(const std::uint8_t *data, std::size_t size);
     ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    const char* Path() const { return m_path.c_str(); }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+    const char *Path() const { return m_path.c_str(); }
 
 private:
     int m_fd = -1;
@@ -24,4 +24,4 @@ private:
 };
 
 // A private folder for targets that write files, removed when the process ends.
-const std::string& ScratchFolder();
+const std::string &ScratchFolder();

@@ -6,19 +6,19 @@
 #include <QFile>
 #include <QString>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     StartGuiApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString path = QString::fromStdString(ScratchFolder() + "/Brisvane.ini");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
 
     GetPrivateProfileInt("other", "IsStartOtherView", 0, path);

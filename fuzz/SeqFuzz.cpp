@@ -10,13 +10,13 @@ namespace {
 constexpr unsigned long kFramesRead = 16;
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     StartGuiApplication();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     InputFile file(data, size);
     CSeqImage image;
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned long frames = image.GetFrameCount();
     for (unsigned long frame = 0; frame < std::min(frames, kFramesRead); ++frame)
         image.GetFrameBits(frame, 8);
-    image.GetFrameBits(frames, 8);  // one past the last
+    image.GetFrameBits(frames, 8); // one past the last
     return 0;
 }

@@ -9,8 +9,8 @@ constexpr char kProfileOrganisation[] = "Brisvane";
 constexpr char kProfileApplication[] = "Quenvia";
 
 // The value's integer (parseProfileInt rules); `defaultValue` when it is missing or holds no number.
-int GetProfileInt(const QString& section, const QString& entry, int defaultValue);
-QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue);
+int GetProfileInt(const QString &section, const QString &entry, int defaultValue);
+QString GetProfileString(const QString &section, const QString &entry, const QString &defaultValue);
 // False when the profile could not be stored.
-bool WriteProfileInt(const QString& section, const QString& entry, int value);
-bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+bool WriteProfileInt(const QString &section, const QString &entry, int value);
+bool WriteProfileString(const QString &section, const QString &entry, const QString &value);

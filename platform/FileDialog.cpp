@@ -4,19 +4,25 @@ namespace {
 
 class CancellingFileDialog : public FileDialog {
 public:
-    QStringList choose(const FileDialogRequest&) override { return {}; }
+    QStringList choose(const FileDialogRequest &) override { return {}; }
 };
 
 CancellingFileDialog g_cancelling;
-FileDialog* g_current = &g_cancelling;
+FileDialog *g_current = &g_cancelling;
 
-}  // namespace
+} // namespace
 
-FileDialog& fileDialog() { return *g_current; }
+FileDialog &fileDialog()
+{
+    return *g_current;
+}
 
-void setFileDialog(FileDialog* dialog) { g_current = dialog ? dialog : &g_cancelling; }
+void setFileDialog(FileDialog *dialog)
+{
+    g_current = dialog ? dialog : &g_cancelling;
+}
 
-QStringList chooseFilesToOpen(const QString& filter, const QString& defaultExtension)
+QStringList chooseFilesToOpen(const QString &filter, const QString &defaultExtension)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenFiles;
@@ -25,7 +31,7 @@ QStringList chooseFilesToOpen(const QString& filter, const QString& defaultExten
     return fileDialog().choose(request);
 }
 
-QString chooseFileToSave(const QString& filter, const QString& defaultExtension, const QString& initialName)
+QString chooseFileToSave(const QString &filter, const QString &defaultExtension, const QString &initialName)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveFile;
@@ -35,7 +41,7 @@ QString chooseFileToSave(const QString& filter, const QString& defaultExtension,
     return fileDialog().choose(request).value(0);
 }
 
-SaveChoice chooseFileToSaveAs(const QString& filter, const QString& defaultExtension, const QString& initialName)
+SaveChoice chooseFileToSaveAs(const QString &filter, const QString &defaultExtension, const QString &initialName)
 {
     SaveChoice choice;
     choice.path = chooseFileToSave(filter, defaultExtension, initialName);
@@ -43,7 +49,7 @@ SaveChoice chooseFileToSaveAs(const QString& filter, const QString& defaultExten
     return choice;
 }
 
-QString qtNameFilter(const QString& windowsFilter)
+QString qtNameFilter(const QString &windowsFilter)
 {
     const QStringList parts = windowsFilter.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
@@ -59,11 +65,17 @@ QString qtNameFilter(const QString& windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-ScriptedFileDialog::ScriptedFileDialog() : m_previous(&fileDialog()) { setFileDialog(this); }
+ScriptedFileDialog::ScriptedFileDialog() : m_previous(&fileDialog())
+{
+    setFileDialog(this);
+}
 
-ScriptedFileDialog::~ScriptedFileDialog() { setFileDialog(m_previous); }
+ScriptedFileDialog::~ScriptedFileDialog()
+{
+    setFileDialog(m_previous);
+}
 
-QStringList ScriptedFileDialog::choose(const FileDialogRequest& request)
+QStringList ScriptedFileDialog::choose(const FileDialogRequest &request)
 {
     requests.push_back(request);
     m_chosenFilter = 0;

@@ -7,7 +7,7 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 
 // The length of the valid UTF-8 sequence at `at` and its code point; 0 when none starts there.
-int validSequence(const QByteArray& bytes, qsizetype at, char32_t& codePoint)
+int validSequence(const QByteArray &bytes, qsizetype at, char32_t &codePoint)
 {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(at);
@@ -43,9 +43,9 @@ int validSequence(const QByteArray& bytes, qsizetype at, char32_t& codePoint)
     return codePoint < smallest || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
-}  // namespace
+} // namespace
 
-QString fileNameFromBytes(const QByteArray& bytes)
+QString fileNameFromBytes(const QByteArray &bytes)
 {
     QString name;
     name.reserve(bytes.size());
@@ -63,7 +63,7 @@ QString fileNameFromBytes(const QByteArray& bytes)
     return name;
 }
 
-QByteArray fileNameToBytes(const QString& name)
+QByteArray fileNameToBytes(const QString &name)
 {
     QByteArray bytes;
     bytes.reserve(name.size());
@@ -83,7 +83,7 @@ QByteArray fileNameToBytes(const QString& name)
     return bytes;
 }
 
-QString absoluteFileName(const QString& name)
+QString absoluteFileName(const QString &name)
 {
     if (name.isEmpty())
         return name;

@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
-QString fileNameFromBytes(const QByteArray& bytes);
-QByteArray fileNameToBytes(const QString& name);
+QString fileNameFromBytes(const QByteArray &bytes);
+QByteArray fileNameToBytes(const QString &name);
 
 // `name` made absolute against the current folder and cleaned, as text only: QFileInfo would pass
 // it through the lossy conversion.
-QString absoluteFileName(const QString& name);
+QString absoluteFileName(const QString &name);

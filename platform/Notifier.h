@@ -22,19 +22,19 @@ struct Message {
 class Notifier {
 public:
     virtual ~Notifier() = default;
-    virtual MessageAnswer show(const Message& message) = 0;
+    virtual MessageAnswer show(const Message &message) = 0;
 };
 
 // The installed notifier; without one, messages go to standard error and are answered Ok/Yes.
-Notifier& notifier();
+Notifier &notifier();
 // Installs `n` (not owned); nullptr restores the standard-error notifier.
-void setNotifier(Notifier* n);
+void setNotifier(Notifier *n);
 
 // Shorthands. An empty caption means the program's title, as a framework message box has.
-MessageAnswer notifyInformation(const QString& text, const QString& caption = QString());
-MessageAnswer notifyWarning(const QString& text, const QString& caption = QString());
-MessageAnswer notifyError(const QString& text, const QString& caption = QString());
-MessageAnswer ask(const QString& text, const QString& caption = QString(),
+MessageAnswer notifyInformation(const QString &text, const QString &caption = QString());
+MessageAnswer notifyWarning(const QString &text, const QString &caption = QString());
+MessageAnswer notifyError(const QString &text, const QString &caption = QString());
+MessageAnswer ask(const QString &text, const QString &caption = QString(),
                   MessageButtons buttons = MessageButtons::YesNo);
 
 // Records every message and answers with `answer`; installs itself for its lifetime.
@@ -42,13 +42,13 @@ class RecordingNotifier : public Notifier {
 public:
     RecordingNotifier();
     ~RecordingNotifier() override;
-    MessageAnswer show(const Message& message) override;
+    MessageAnswer show(const Message &message) override;
 
     std::vector<Message> messages;
     MessageAnswer answer = MessageAnswer::Ok;
 
 private:
-    Notifier* m_previous;
+    Notifier *m_previous;
 };
 
 // For its lifetime, messages with only an OK button are held back and shown once control is back
@@ -58,11 +58,11 @@ class DeferredNotices : public Notifier {
 public:
     DeferredNotices();
     ~DeferredNotices() override;
-    DeferredNotices(const DeferredNotices&) = delete;
-    DeferredNotices& operator=(const DeferredNotices&) = delete;
-    MessageAnswer show(const Message& message) override;
+    DeferredNotices(const DeferredNotices &) = delete;
+    DeferredNotices &operator=(const DeferredNotices &) = delete;
+    MessageAnswer show(const Message &message) override;
 
 private:
-    Notifier* m_previous;
+    Notifier *m_previous;
     std::vector<Message> m_held;
 };

@@ -22,17 +22,17 @@ constexpr qint64 kMaxProfileFileSize = 32 * 1024 * 1024;
 
 // The key's value, at most bufferSize - 1 characters. `defaultValue` (less trailing blanks, cut the
 // same way) when the file, section or key is missing.
-QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                const QString& path, int bufferSize = kProfileTextBufferSize);
+QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                const QString &path, int bufferSize = kProfileTextBufferSize);
 
 // The key's value read as an integer (see parseProfileInt); `defaultValue` when the key is missing
 // or its value starts with no number.
-int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& path);
+int GetPrivateProfileInt(const QString &section, const QString &key, int defaultValue, const QString &path);
 
 // Sets the key to `value`, creating the file, the section or the key as needed. False when nothing
 // was written: the file exists but cannot be read, it cannot be replaced, or a name or the value would
 // break the line structure (empty names, line breaks, '=' in a key, ']' in a section).
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& path);
+bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value, const QString &path);
 
 struct ProfileKeyValue {
     QString section;
@@ -42,7 +42,7 @@ struct ProfileKeyValue {
 
 // Sets every key as WritePrivateProfileString does, in one replacement of the file: either all of
 // them are stored or, when any of them cannot be, none is.
-bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue>& writes, const QString& path);
+bool WritePrivateProfileStrings(const std::vector<ProfileKeyValue> &writes, const QString &path);
 
 // A profile integer as Windows reads it: blanks, an optional sign, then decimal digits up to the first
 // other character. No digits gives nullopt. Values beyond the int range stop at INT_MIN or INT_MAX.

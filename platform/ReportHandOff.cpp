@@ -4,7 +4,6 @@
 #include "platform/SharedBlock.h"
 #include "platform/WindowMessages.h"
 
-
 ReportHandOff handReportImageOff(const QString &filePath, const QString &windowTitle, int timeoutMs,
                                  const QString &blockName)
 {

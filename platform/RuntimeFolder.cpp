@@ -15,7 +15,7 @@ constexpr char kHomeFallback[] = ".quenvia-runtime";
 
 // Makes the folder if it is missing and takes away others' access if it is ours; a link or someone
 // else's folder is left alone (and then fails the check).
-void makePrivate(const QByteArray& path)
+void makePrivate(const QByteArray &path)
 {
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return;
@@ -28,13 +28,13 @@ void makePrivate(const QByteArray& path)
     close(fd);
 }
 
-}  // namespace
+} // namespace
 
-bool isPrivateFolder(const QString& path)
+bool isPrivateFolder(const QString &path)
 {
     struct stat info {};
-    return !path.isEmpty() && lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-           && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    return !path.isEmpty() && lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
 QString privateRuntimeFolder()

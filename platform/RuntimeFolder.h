@@ -10,4 +10,4 @@
 QString privateRuntimeFolder();
 
 // Whether `path` is a directory, not a link, owned by the current user, with no access for others.
-bool isPrivateFolder(const QString& path);
+bool isPrivateFolder(const QString &path);

@@ -11,7 +11,7 @@ namespace {
 // O_NONBLOCK: a FIFO planted under the block's name must not stall the open.
 constexpr int kOpenExisting = O_NONBLOCK | O_CLOEXEC;
 
-bool isOwnPrivateRegularObject(int fd, struct stat* info)
+bool isOwnPrivateRegularObject(int fd, struct stat *info)
 {
     if (fstat(fd, info) != 0)
         return false;
@@ -35,7 +35,7 @@ QByteArray readUpTo(int fd, qint64 size)
     return bytes;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, const QByteArray &bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -49,7 +49,7 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-int openOwnBlock(const QByteArray& objectName)
+int openOwnBlock(const QByteArray &objectName)
 {
     const int created = shm_open(objectName.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenExisting, 0600);
     if (created >= 0 || errno != EEXIST)
@@ -63,14 +63,14 @@ int openOwnBlock(const QByteArray& objectName)
     return existing;
 }
 
-}  // namespace
+} // namespace
 
-QByteArray sharedBlockObjectName(const QString& blockName)
+QByteArray sharedBlockObjectName(const QString &blockName)
 {
     return "/" + blockName.toUtf8() + "." + QByteArray::number(static_cast<qulonglong>(geteuid()));
 }
 
-bool sharedBlockTakenByAnotherUser(const QString& blockName)
+bool sharedBlockTakenByAnotherUser(const QString &blockName)
 {
     const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDONLY | kOpenExisting, 0);
     if (fd < 0)
@@ -81,7 +81,7 @@ bool sharedBlockTakenByAnotherUser(const QString& blockName)
     return !ours;
 }
 
-std::optional<QByteArray> readSharedBlockText(const QString& blockName, qint64 largestSize)
+std::optional<QByteArray> readSharedBlockText(const QString &blockName, qint64 largestSize)
 {
     const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDONLY | kOpenExisting, 0);
     if (fd < 0)
@@ -99,7 +99,7 @@ std::optional<QByteArray> readSharedBlockText(const QString& blockName, qint64 l
     return text;
 }
 
-SharedBlockWriter::SharedBlockWriter(const QString& blockName, qint64 size)
+SharedBlockWriter::SharedBlockWriter(const QString &blockName, qint64 size)
     : m_objectName(sharedBlockObjectName(blockName)), m_size(size)
 {
     if (size < 0 || size > kLargestSharedBlock)
@@ -123,7 +123,7 @@ SharedBlockWriter::~SharedBlockWriter()
     shm_unlink(m_objectName.constData());
 }
 
-bool SharedBlockWriter::write(const QByteArray& bytes)
+bool SharedBlockWriter::write(const QByteArray &bytes)
 {
     return isOpen() && bytes.size() <= m_size && writeAll(m_fd, bytes);
 }

@@ -14,15 +14,15 @@ namespace {
 constexpr unsigned long kRetryPauseMs = 100;
 
 // The lock file sits beside the window's socket in the user's runtime folder; empty without one.
-QByteArray lockFilePath(const QString& programName)
+QByteArray lockFilePath(const QString &programName)
 {
     const QString channel = windowChannelPath(programName);
     return channel.isEmpty() ? QByteArray() : QFile::encodeName(channel + QStringLiteral(".lock"));
 }
 
-}  // namespace
+} // namespace
 
-SingleInstance::SingleInstance(const QString& programName) : m_programName(programName) {}
+SingleInstance::SingleInstance(const QString &programName) : m_programName(programName) {}
 
 SingleInstance::~SingleInstance()
 {
@@ -51,7 +51,7 @@ bool SingleInstance::acquire()
     return true;
 }
 
-void SingleInstance::acceptBringForward(WindowMessageServer& window, std::function<void()> bringForward)
+void SingleInstance::acceptBringForward(WindowMessageServer &window, std::function<void()> bringForward)
 {
     window.setHandler(kBringForwardMessage, std::move(bringForward));
 }

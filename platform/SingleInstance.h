@@ -14,11 +14,11 @@ inline constexpr char kBringForwardMessage[] = "QUENVIA_BRING_FORWARD";
 class SingleInstance {
 public:
     // `programName` is what the main window listens as (the program's name).
-    explicit SingleInstance(const QString& programName);
+    explicit SingleInstance(const QString &programName);
     ~SingleInstance();
 
-    SingleInstance(const SingleInstance&) = delete;
-    SingleInstance& operator=(const SingleInstance&) = delete;
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
 
     // Takes the lock; true when no other instance holds it, and this one now does.
     bool acquire();
@@ -28,7 +28,7 @@ public:
     bool lockUnavailable() const { return m_lockUnavailable; }
 
     // Lets later starts bring the window forward: `bringForward` runs on `window` for each.
-    static void acceptBringForward(WindowMessageServer& window, std::function<void()> bringForward);
+    static void acceptBringForward(WindowMessageServer &window, std::function<void()> bringForward);
 
     // From a later start: asks the running instance to bring its window forward, waiting at
     // most `timeoutMs` for its window to answer (it may still be starting). False when it did not.

@@ -21,25 +21,28 @@ constexpr size_t kMostPeers = 16;
 constexpr int kProbeTimeoutMs = 500;
 const QByteArray kAnswer = "0\n";
 
-int remainingMs(const QDeadlineTimer& deadline) { return static_cast<int>(qMax<qint64>(0, deadline.remainingTime())); }
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+}
 
 // Connects to the window and checks it is ours; false when nobody of ours listens there.
-bool connectToWindow(QLocalSocket& socket, const QString& windowName, const QDeadlineTimer& deadline)
+bool connectToWindow(QLocalSocket &socket, const QString &windowName, const QDeadlineTimer &deadline)
 {
     socket.connectToServer(windowChannelPath(windowName));
     return socket.waitForConnected(remainingMs(deadline)) && peerIsCurrentUser(socket.socketDescriptor());
 }
 
-bool isLiveServer(const QString& path)
+bool isLiveServer(const QString &path)
 {
     QLocalSocket probe;
     probe.connectToServer(path);
     return probe.waitForConnected(kProbeTimeoutMs);
 }
 
-}  // namespace
+} // namespace
 
-QString windowChannelPath(const QString& windowName)
+QString windowChannelPath(const QString &windowName)
 {
     const QString folder = privateRuntimeFolder();
     if (folder.isEmpty())
@@ -52,12 +55,12 @@ bool peerIsCurrentUser(qintptr socketDescriptor)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    return socketDescriptor >= 0
-           && getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
-           && length == sizeof credentials && credentials.uid == geteuid();
+    return socketDescriptor >= 0 &&
+           getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           length == sizeof credentials && credentials.uid == geteuid();
 }
 
-SendResult sendWindowMessage(const QString& windowName, const QByteArray& messageName, int timeoutMs)
+SendResult sendWindowMessage(const QString &windowName, const QByteArray &messageName, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
@@ -72,15 +75,18 @@ SendResult sendWindowMessage(const QString& windowName, const QByteArray& messag
     return SendResult::Answered;
 }
 
-WindowMessageServer::WindowMessageServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
+WindowMessageServer::WindowMessageServer(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &WindowMessageServer::acceptConnections);
 }
 
-WindowMessageServer::~WindowMessageServer() { close(); }
+WindowMessageServer::~WindowMessageServer()
+{
+    close();
+}
 
-bool WindowMessageServer::listen(const QString& windowName)
+bool WindowMessageServer::listen(const QString &windowName)
 {
     close();
     m_error.clear();
@@ -97,7 +103,7 @@ bool WindowMessageServer::listen(const QString& windowName)
     return m_server->listen(path) || refuseListening(m_server->errorString(), path);
 }
 
-bool WindowMessageServer::refuseListening(const QString& reason, const QString& path)
+bool WindowMessageServer::refuseListening(const QString &reason, const QString &path)
 {
     m_error = QStringLiteral("%1（%2）").arg(reason, path);
     qCWarning(lcPlatform).noquote() << "cannot listen on" << path << ":" << reason;
@@ -107,7 +113,7 @@ bool WindowMessageServer::refuseListening(const QString& reason, const QString& 
 void WindowMessageServer::close()
 {
     m_server->close();
-    for (QLocalSocket* peer : m_peers) {
+    for (QLocalSocket *peer : m_peers) {
         disconnect(peer, nullptr, this, nullptr);
         peer->abort();
         peer->deleteLater();
@@ -115,16 +121,19 @@ void WindowMessageServer::close()
     m_peers.clear();
 }
 
-bool WindowMessageServer::isListening() const { return m_server->isListening(); }
+bool WindowMessageServer::isListening() const
+{
+    return m_server->isListening();
+}
 
-void WindowMessageServer::setHandler(const QByteArray& messageName, Handler handler)
+void WindowMessageServer::setHandler(const QByteArray &messageName, Handler handler)
 {
     m_handlers[messageName] = std::move(handler);
 }
 
 void WindowMessageServer::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         if (m_peers.size() >= kMostPeers || !peerIsCurrentUser(socket->socketDescriptor())) {
             qCWarning(lcPlatform) << "peer refused:"
                                   << (m_peers.size() >= kMostPeers ? "too many peers" : "another user");
@@ -134,7 +143,7 @@ void WindowMessageServer::acceptConnections()
         }
         m_peers.insert(socket);
         socket->setReadBufferSize(kLongestRequest + 1);
-        auto* deadline = new QTimer(socket);
+        auto *deadline = new QTimer(socket);
         deadline->setObjectName(QStringLiteral("deadline"));
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, socket, [socket] {
@@ -151,7 +160,7 @@ void WindowMessageServer::acceptConnections()
     }
 }
 
-void WindowMessageServer::readRequest(QLocalSocket* socket)
+void WindowMessageServer::readRequest(QLocalSocket *socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kLongestRequest)
@@ -159,7 +168,7 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
         return;
     }
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->findChild<QTimer*>(QStringLiteral("deadline"))->stop();
+    socket->findChild<QTimer *>(QStringLiteral("deadline"))->stop();
     const QByteArray messageName = socket->readLine(kLongestRequest + 1).trimmed();
     // Handled once the socket's signal is over: the handler may run an event loop of its own in
     // which the peer goes away and its socket is freed.
@@ -168,7 +177,7 @@ void WindowMessageServer::readRequest(QLocalSocket* socket)
         Qt::QueuedConnection);
 }
 
-void WindowMessageServer::handleRequest(const QPointer<QLocalSocket>& peer, const QByteArray& messageName)
+void WindowMessageServer::handleRequest(const QPointer<QLocalSocket> &peer, const QByteArray &messageName)
 {
     const auto handler = m_handlers.find(messageName);
     if (handler != m_handlers.end()) {
@@ -179,11 +188,11 @@ void WindowMessageServer::handleRequest(const QPointer<QLocalSocket>& peer, cons
         answer(peer);
 }
 
-void WindowMessageServer::answer(QLocalSocket* socket)
+void WindowMessageServer::answer(QLocalSocket *socket)
 {
     socket->write(kAnswer);
     socket->flush();
     // A peer that never reads the answer is dropped when the deadline passes.
-    socket->findChild<QTimer*>(QStringLiteral("deadline"))->start(m_requestTimeoutMs);
+    socket->findChild<QTimer *>(QStringLiteral("deadline"))->start(m_requestTimeoutMs);
     socket->disconnectFromServer();
 }

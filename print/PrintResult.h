@@ -21,9 +21,9 @@ public:
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }
     // The message for the user; empty on success.
-    const QString& text() const { return m_text; }
+    const QString &text() const { return m_text; }
     // Why it failed, in the toolkit's words where it gave any.
-    const QString& reason() const { return m_reason; }
+    const QString &reason() const { return m_reason; }
 
 private:
     PrintResult() = default;

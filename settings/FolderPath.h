@@ -8,9 +8,9 @@
 
 enum class FolderCheck {
     Good,
-    Invalid,      // not a usable path, or names something that is not a folder
-    Missing,      // does not exist (or could not be created)
-    NotWritable,  // exists, but files cannot be made in it
+    Invalid,     // not a usable path, or names something that is not a folder
+    Missing,     // does not exist (or could not be created)
+    NotWritable, // exists, but files cannot be made in it
 };
 
 // False for an empty name, ".", "..", a name that begins or ends with a blank or a dot, and a name
@@ -19,4 +19,4 @@ bool IsValidFolderName(QStringView name);
 
 // With `create`, missing folders along the path are made first. `writable` asks that files can be
 // made in the folder.
-FolderCheck CheckFolderPath(const QString& path, bool create, bool writable);
+FolderCheck CheckFolderPath(const QString &path, bool create, bool writable);

@@ -7,24 +7,28 @@
 
 namespace {
 
-QString latin1(const char* text) { return QString::fromLatin1(text); }
-
-int broughtIntoRange(const SettingEntry& entry, int value, int defaultValue)
+QString latin1(const char *text)
 {
-    if (entry.range.contains(value)) return value;
+    return QString::fromLatin1(text);
+}
+
+int broughtIntoRange(const SettingEntry &entry, int value, int defaultValue)
+{
+    if (entry.range.contains(value))
+        return value;
     return entry.outOfRange == OutOfRange::Clamp ? entry.range.clamp(value) : defaultValue;
 }
 
-}  // namespace
+} // namespace
 
-QString settingsFilePath(const QString& programDirectory)
+QString settingsFilePath(const QString &programDirectory)
 {
     return QDir(programDirectory).filePath(latin1(kSettingsFileName));
 }
 
 ProfileSettings::ProfileSettings(QString iniPath) : m_iniPath(std::move(iniPath)) {}
 
-int ProfileSettings::readInt(const SettingEntry& entry, int defaultValue) const
+int ProfileSettings::readInt(const SettingEntry &entry, int defaultValue) const
 {
     const QString section = latin1(entry.section);
     const QString key = latin1(entry.key);
@@ -36,34 +40,34 @@ int ProfileSettings::readInt(const SettingEntry& entry, int defaultValue) const
 
 int ProfileSettings::intValue(Setting setting) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Int);
     return readInt(entry, entry.defaultValue);
 }
 
 int ProfileSettings::intValueForDialog(Setting setting) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Int);
     return readInt(entry, entry.dialogDefault);
 }
 
 COLORREF ProfileSettings::colourValue(Setting setting) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Colour);
     return static_cast<COLORREF>(readInt(entry, entry.defaultValue));
 }
 
 QString ProfileSettings::textValue(Setting setting) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Text && entry.store == SettingStore::ProfileFile);
     return GetPrivateProfileString(latin1(entry.section), latin1(entry.key), QString::fromUtf8(entry.defaultText),
                                    m_iniPath);
 }
 
-bool ProfileSettings::writeText(const SettingEntry& entry, const QString& text) const
+bool ProfileSettings::writeText(const SettingEntry &entry, const QString &text) const
 {
     const QString section = latin1(entry.section);
     const QString key = latin1(entry.key);
@@ -73,37 +77,40 @@ bool ProfileSettings::writeText(const SettingEntry& entry, const QString& text) 
 
 bool ProfileSettings::setIntValue(Setting setting, int value) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Int);
     return writeText(entry, QString::number(value));
 }
 
 bool ProfileSettings::setColourValue(Setting setting, COLORREF colour) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Colour);
     return writeText(entry, QString::number(colour));
 }
 
-bool ProfileSettings::setTextValue(Setting setting, const QString& text) const
+bool ProfileSettings::setTextValue(Setting setting, const QString &text) const
 {
-    const SettingEntry& entry = settingEntry(setting);
+    const SettingEntry &entry = settingEntry(setting);
     Q_ASSERT(entry.type == SettingType::Text);
     return writeText(entry, text);
 }
 
-bool ProfileSettings::setValues(const std::vector<SettingText>& values) const
+bool ProfileSettings::setValues(const std::vector<SettingText> &values) const
 {
     std::vector<ProfileKeyValue> writes;
-    for (const SettingText& value : values) {
-        const SettingEntry& entry = settingEntry(value.setting);
+    for (const SettingText &value : values) {
+        const SettingEntry &entry = settingEntry(value.setting);
         Q_ASSERT(entry.store == SettingStore::ProfileFile);
         writes.push_back({latin1(entry.section), latin1(entry.key), value.text});
     }
     return WritePrivateProfileStrings(writes, m_iniPath);
 }
 
-bool ProfileSettings::allowsSecondInstance() const { return intValue(Setting::StartOtherView) == 1; }
+bool ProfileSettings::allowsSecondInstance() const
+{
+    return intValue(Setting::StartOtherView) == 1;
+}
 
 SysColours ProfileSettings::sysColours() const
 {
@@ -117,7 +124,10 @@ SysColours ProfileSettings::sysColours() const
     return colours;
 }
 
-bool ProfileSettings::applyToAllImages() const { return intValue(Setting::ApplyToAllImages) != 0; }
+bool ProfileSettings::applyToAllImages() const
+{
+    return intValue(Setting::ApplyToAllImages) != 0;
+}
 
 bool ProfileSettings::setApplyToAllImages(bool all) const
 {
@@ -134,4 +144,7 @@ GridLayout ProfileSettings::initialLayout() const
     return {intValue(Setting::DisplayRows), intValue(Setting::DisplayColumns)};
 }
 
-int ProfileSettings::displayCount() const { return intValue(Setting::DisplayCount); }
+int ProfileSettings::displayCount() const
+{
+    return intValue(Setting::DisplayCount);
+}

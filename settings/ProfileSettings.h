@@ -15,7 +15,7 @@
 // Name of the settings file in the program folder.
 constexpr char kSettingsFileName[] = "Brisvane.ini";
 // Full path of the settings file in `programDirectory`.
-QString settingsFilePath(const QString& programDirectory);
+QString settingsFilePath(const QString &programDirectory);
 
 // The six colours read at start-up, in the order of the SYSCOLOR section.
 struct SysColours {
@@ -23,7 +23,7 @@ struct SysColours {
     COLORREF viewForeground = 0;
     COLORREF viewIndicateTextBk = 0;
     COLORREF viewFont = 0;
-    COLORREF viewFontToolbar = 0;  // caption text of the panel bar's headers
+    COLORREF viewFontToolbar = 0; // caption text of the panel bar's headers
     COLORREF viewButton = 0;
 };
 
@@ -42,7 +42,7 @@ class ProfileSettings {
 public:
     explicit ProfileSettings(QString iniPath);
 
-    const QString& iniPath() const { return m_iniPath; }
+    const QString &iniPath() const { return m_iniPath; }
 
     int intValue(Setting setting) const;
     // As intValue, with the default the settings dialog reads with.
@@ -53,9 +53,9 @@ public:
     // False when the value could not be stored (see WritePrivateProfileString).
     bool setIntValue(Setting setting, int value) const;
     bool setColourValue(Setting setting, COLORREF colour) const;
-    bool setTextValue(Setting setting, const QString& text) const;
+    bool setTextValue(Setting setting, const QString &text) const;
     // Stores every value of the settings file in one replacement of it: all or, on failure, none.
-    bool setValues(const std::vector<SettingText>& values) const;
+    bool setValues(const std::vector<SettingText> &values) const;
 
     // IsStartOtherView holds exactly 1.
     bool allowsSecondInstance() const;
@@ -70,8 +70,8 @@ public:
     int displayCount() const;
 
 private:
-    int readInt(const SettingEntry& entry, int defaultValue) const;
-    bool writeText(const SettingEntry& entry, const QString& text) const;
+    int readInt(const SettingEntry &entry, int defaultValue) const;
+    bool writeText(const SettingEntry &entry, const QString &text) const;
 
     QString m_iniPath;
 };

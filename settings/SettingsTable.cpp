@@ -12,24 +12,24 @@ constexpr SettingStore kProfile = SettingStore::AppProfile;
 constexpr IntRange kAnyInt{INT_MIN, INT_MAX};
 constexpr IntRange kColour{0, 0xFFFFFF};
 
-constexpr SettingEntry intEntry(Setting id, const char* section, const char* key, int def, IntRange range,
+constexpr SettingEntry intEntry(Setting id, const char *section, const char *key, int def, IntRange range,
                                 OutOfRange outOfRange = OutOfRange::Clamp, SettingStore store = kFile)
 {
     return {id, store, section, key, SettingType::Int, def, def, "", range, outOfRange};
 }
 
-constexpr SettingEntry layoutEntry(Setting id, const char* key)
+constexpr SettingEntry layoutEntry(Setting id, const char *key)
 {
     // A file without the key starts the grid at 1 x 1; the settings dialog offers 2 x 2.
     return {id, kFile, "Environment", key, SettingType::Int, 1, 2, "", kLayoutCells, OutOfRange::Clamp};
 }
 
-constexpr SettingEntry colourEntry(Setting id, const char* key, int def)
+constexpr SettingEntry colourEntry(Setting id, const char *key, int def)
 {
     return {id, kFile, "SYSCOLOR", key, SettingType::Colour, def, def, "", kColour, OutOfRange::UseDefault};
 }
 
-constexpr SettingEntry textEntry(Setting id, const char* section, const char* key, const char* def = "")
+constexpr SettingEntry textEntry(Setting id, const char *section, const char *key, const char *def = "")
 {
     return {id, kFile, section, key, SettingType::Text, 0, 0, def, kAnyInt, OutOfRange::Clamp};
 }
@@ -73,13 +73,20 @@ constexpr std::array<SettingEntry, kSettingCount> kSettings{{
 constexpr bool entriesInEnumOrder()
 {
     for (int i = 0; i < kSettingCount; ++i)
-        if (static_cast<int>(kSettings[i].id) != i) return false;
+        if (static_cast<int>(kSettings[i].id) != i)
+            return false;
     return true;
 }
 static_assert(entriesInEnumOrder(), "the settings table must follow the order of Setting");
 
-}  // namespace
+} // namespace
 
-const SettingEntry& settingEntry(Setting setting) { return kSettings[static_cast<int>(setting)]; }
+const SettingEntry &settingEntry(Setting setting)
+{
+    return kSettings[static_cast<int>(setting)];
+}
 
-const std::array<SettingEntry, kSettingCount>& allSettings() { return kSettings; }
+const std::array<SettingEntry, kSettingCount> &allSettings()
+{
+    return kSettings;
+}

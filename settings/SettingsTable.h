@@ -13,48 +13,48 @@ enum class SettingType { Int, Colour, Text };
 enum class OutOfRange { Clamp, UseDefault };
 
 enum class Setting {
-    StartOtherView,            // other/IsStartOtherView
-    MainWindowTitle,           // ProductName/Quenvia
-    ReportWindowTitle,         // ProductName/Mirelcast
-    ViewBkColour,              // SYSCOLOR/VIEW_DEFAULT_BK_COLOR
-    ViewForegroundColour,      // SYSCOLOR/VIEW_DEFAULT_FOREGROUND_COLOR
-    ViewIndicateTextBkColour,  // SYSCOLOR/VIEW_INDICATE_TEXT_BK_COLOR
-    ViewFontColour,            // SYSCOLOR/VIEW_DEFAULT_FONT_COLOR
-    ViewFontToolbarColour,     // SYSCOLOR/VIEW_DEFAULT_FONT_TOOLBAR
-    ViewButtonColour,          // SYSCOLOR/VIEW_DEFAULT_BUTTON_COLOR
-    PanelBarWidth,             // SYSFONT/VIEW_TOOLBAR_WIDTH
-    ApplyToAllImages,          // Quenvia/IsApplyAllImage
-    MagnifierWidth,            // Quenvia/MagWidth
-    MagnifierHeight,           // Quenvia/MagHeight
-    MagnifierScale,            // Quenvia/MagScale
-    CineSpeed,                 // Quenvia/FilmRate
-    TempDir,                   // Environment/TempDir
-    ExternalExe,               // Environment/ExternalExe
-    DoubleClickAction,         // Environment/DoubleClick
-    DisplayRows,               // Environment/DisplayRowNum
-    DisplayColumns,            // Environment/DisplayColNum
-    DatabaseType,              // reporter/DatabaseType
-    DatabaseFile,              // reporter/DBFile
-    DatabasePassword,          // reporter/LogPass
-    DatabaseServer,            // reporter/ServerName
-    DatabaseName,              // reporter/DataBase
-    DatabaseLogin,             // reporter/LogId
-    OdbcDriver,                // reporter/OdbcDriver
-    ImageMemoryMegabytes,      // Environment/ImageMemoryMB
-    DisplayCount,              // profile: System_Setup/Display_Num
+    StartOtherView,           // other/IsStartOtherView
+    MainWindowTitle,          // ProductName/Quenvia
+    ReportWindowTitle,        // ProductName/Mirelcast
+    ViewBkColour,             // SYSCOLOR/VIEW_DEFAULT_BK_COLOR
+    ViewForegroundColour,     // SYSCOLOR/VIEW_DEFAULT_FOREGROUND_COLOR
+    ViewIndicateTextBkColour, // SYSCOLOR/VIEW_INDICATE_TEXT_BK_COLOR
+    ViewFontColour,           // SYSCOLOR/VIEW_DEFAULT_FONT_COLOR
+    ViewFontToolbarColour,    // SYSCOLOR/VIEW_DEFAULT_FONT_TOOLBAR
+    ViewButtonColour,         // SYSCOLOR/VIEW_DEFAULT_BUTTON_COLOR
+    PanelBarWidth,            // SYSFONT/VIEW_TOOLBAR_WIDTH
+    ApplyToAllImages,         // Quenvia/IsApplyAllImage
+    MagnifierWidth,           // Quenvia/MagWidth
+    MagnifierHeight,          // Quenvia/MagHeight
+    MagnifierScale,           // Quenvia/MagScale
+    CineSpeed,                // Quenvia/FilmRate
+    TempDir,                  // Environment/TempDir
+    ExternalExe,              // Environment/ExternalExe
+    DoubleClickAction,        // Environment/DoubleClick
+    DisplayRows,              // Environment/DisplayRowNum
+    DisplayColumns,           // Environment/DisplayColNum
+    DatabaseType,             // reporter/DatabaseType
+    DatabaseFile,             // reporter/DBFile
+    DatabasePassword,         // reporter/LogPass
+    DatabaseServer,           // reporter/ServerName
+    DatabaseName,             // reporter/DataBase
+    DatabaseLogin,            // reporter/LogId
+    OdbcDriver,               // reporter/OdbcDriver
+    ImageMemoryMegabytes,     // Environment/ImageMemoryMB
+    DisplayCount,             // profile: System_Setup/Display_Num
 };
 constexpr int kSettingCount = static_cast<int>(Setting::DisplayCount) + 1;
 
 struct SettingEntry {
     Setting id;
     SettingStore store;
-    const char* section;
-    const char* key;
+    const char *section;
+    const char *key;
     SettingType type;
-    int defaultValue;         // Int and Colour (a COLORREF 0x00BBGGRR)
-    int dialogDefault;        // the default the settings dialog reads with (differs for the layout only)
-    const char* defaultText;  // Text
-    IntRange range;           // Int and Colour
+    int defaultValue;        // Int and Colour (a COLORREF 0x00BBGGRR)
+    int dialogDefault;       // the default the settings dialog reads with (differs for the layout only)
+    const char *defaultText; // Text
+    IntRange range;          // Int and Colour
     OutOfRange outOfRange;
 };
 
@@ -65,5 +65,5 @@ constexpr char kRecentFileEntryPrefix[] = "File";
 constexpr int kRecentFileCount = 4;
 constexpr char kToolbarStateGroup[] = "Settings";
 
-const SettingEntry& settingEntry(Setting setting);
-const std::array<SettingEntry, kSettingCount>& allSettings();
+const SettingEntry &settingEntry(Setting setting);
+const std::array<SettingEntry, kSettingCount> &allSettings();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-EnvironmentOptions readEnvironmentOptions(const ProfileSettings& settings)
+EnvironmentOptions readEnvironmentOptions(const ProfileSettings &settings)
 {
     EnvironmentOptions options;
     options.tempDir = settings.textValue(Setting::TempDir);
@@ -16,7 +16,7 @@ EnvironmentOptions readEnvironmentOptions(const ProfileSettings& settings)
     return options;
 }
 
-OtherOptions readOtherOptions(const ProfileSettings& settings)
+OtherOptions readOtherOptions(const ProfileSettings &settings)
 {
     OtherOptions options;
     options.magnifierWidth = settings.intValueForDialog(Setting::MagnifierWidth);
@@ -26,8 +26,8 @@ OtherOptions readOtherOptions(const ProfileSettings& settings)
     return options;
 }
 
-bool writeSystemOptions(const ProfileSettings& settings, const EnvironmentOptions& environment,
-                        const OtherOptions* other)
+bool writeSystemOptions(const ProfileSettings &settings, const EnvironmentOptions &environment,
+                        const OtherOptions *other)
 {
     using namespace SettingRanges;
     std::vector<SettingText> values{

@@ -9,9 +9,9 @@
 
 // Section Environment.
 struct EnvironmentOptions {
-    QString tempDir;      // ends in '/' once chosen
-    QString externalExe;  // an executable file, or empty
-    int doubleClick = 0;  // 0 opens the images, 1 the report
+    QString tempDir;     // ends in '/' once chosen
+    QString externalExe; // an executable file, or empty
+    int doubleClick = 0; // 0 opens the images, 1 the report
     int rows = 2;
     int columns = 2;
 };
@@ -24,10 +24,10 @@ struct OtherOptions {
     int cineSpeed = 25;
 };
 
-EnvironmentOptions readEnvironmentOptions(const ProfileSettings& settings);
-OtherOptions readOtherOptions(const ProfileSettings& settings);
+EnvironmentOptions readEnvironmentOptions(const ProfileSettings &settings);
+OtherOptions readOtherOptions(const ProfileSettings &settings);
 
 // Writes the environment options and, when given, the other options in one replacement of the file.
 // False, with the file as it was, when it could not be written.
-bool writeSystemOptions(const ProfileSettings& settings, const EnvironmentOptions& environment,
-                        const OtherOptions* other);
+bool writeSystemOptions(const ProfileSettings &settings, const EnvironmentOptions &environment,
+                        const OtherOptions *other);

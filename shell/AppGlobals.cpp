@@ -4,9 +4,12 @@
 
 namespace {
 
-COLORREF defaultColour(Setting setting) { return static_cast<COLORREF>(settingEntry(setting).defaultValue); }
+COLORREF defaultColour(Setting setting)
+{
+    return static_cast<COLORREF>(settingEntry(setting).defaultValue);
+}
 
-}  // namespace
+} // namespace
 
 QString g_strIniPath = QString::fromLatin1(kSettingsFileName);
 

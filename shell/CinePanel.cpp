@@ -18,27 +18,27 @@ constexpr int kReverseButton = 1080;
 
 struct CineButton {
     int id;
-    const char* caption;
+    const char *caption;
     int y;
 };
 
 // "最前" shows the last frame and "最后" the first, as the buttons have always done.
 constexpr CineButton kButtons[] = {
-    {Cmd::CinePlay, "播放(&P)", 36},      {Cmd::CineStop, "停止(&S)", 65},     {kReverseButton, "反转(&R)", 93},
-    {Cmd::CineNext, "向前(&F)", 122},     {Cmd::CinePrevious, "向后(&B)", 154}, {Cmd::CineLast, "最前(&H)", 187},
+    {Cmd::CinePlay, "播放(&P)", 36},   {Cmd::CineStop, "停止(&S)", 65},      {kReverseButton, "反转(&R)", 93},
+    {Cmd::CineNext, "向前(&F)", 122},  {Cmd::CinePrevious, "向后(&B)", 154}, {Cmd::CineLast, "最前(&H)", 187},
     {Cmd::CineFirst, "最后(&E)", 219},
 };
 
-}  // namespace
+} // namespace
 
-CCinePanel::CCinePanel(CommandTable& commands, QWidget* parent)
+CCinePanel::CCinePanel(CommandTable &commands, QWidget *parent)
     : QWidget(parent), m_commands(commands), m_dialogFont(panelDialogFont())
 {
     setFont(m_dialogFont);
     m_size = dialogUnitsToPixels(m_dialogFont, QRect(0, 0, 124, 286)).size();
     applyPanelColours(this);
 
-    auto* frame = new QGroupBox(this);
+    auto *frame = new QGroupBox(this);
     frame->setGeometry(dialogUnitsToPixels(m_dialogFont, QRect(37, 4, 80, 270)));
 
     m_wndSpeedSlider = new QSlider(Qt::Vertical, this);
@@ -60,8 +60,8 @@ CCinePanel::CCinePanel(CommandTable& commands, QWidget* parent)
 void CCinePanel::createButtons()
 {
     const QFont enlarged = enlargedFont(m_dialogFont);
-    for (const CineButton& entry : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
+    for (const CineButton &entry : kButtons) {
+        auto *button = new QPushButton(QString::fromUtf8(entry.caption), this);
         button->setObjectName(QString::number(entry.id));
         button->setGeometry(dialogUnitsToPixels(m_dialogFont, QRect(50, entry.y, 55, 18)));
         styleButton(button, enlarged);
@@ -72,9 +72,9 @@ void CCinePanel::createButtons()
     }
 }
 
-QAbstractButton* CCinePanel::button(int id) const
+QAbstractButton *CCinePanel::button(int id) const
 {
-    return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    return findChild<QAbstractButton *>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
 void CCinePanel::OnVScroll(int value)

@@ -14,12 +14,12 @@ class QSlider;
 class CCinePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CCinePanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CCinePanel(CommandTable &commands, QWidget *parent = nullptr);
 
-    QSlider* speedSlider() const { return m_wndSpeedSlider; }
-    QLabel* speedText() const { return m_wndSpeedText; }
+    QSlider *speedSlider() const { return m_wndSpeedSlider; }
+    QLabel *speedText() const { return m_wndSpeedText; }
     // The button of control `id` (the command ids themselves, and 1080), or nullptr.
-    QAbstractButton* button(int id) const;
+    QAbstractButton *button(int id) const;
 
     QSize sizeHint() const override { return m_size; }
 
@@ -31,9 +31,9 @@ private:
     void createButtons();
     void OnVScroll(int value);
 
-    CommandTable& m_commands;
+    CommandTable &m_commands;
     QFont m_dialogFont;
     QSize m_size;
-    QSlider* m_wndSpeedSlider = nullptr;
-    QLabel* m_wndSpeedText = nullptr;
+    QSlider *m_wndSpeedSlider = nullptr;
+    QLabel *m_wndSpeedText = nullptr;
 };

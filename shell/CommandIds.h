@@ -136,4 +136,4 @@ constexpr int PaneCtValue = 59141;
 constexpr int PaneImageSize = 59142;
 constexpr int PaneRowsColumns = 59143;
 
-}  // namespace Cmd
+} // namespace Cmd

@@ -11,22 +11,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CommandPanel::CommandPanel(CommandTable& commands, QSize size, const std::vector<PanelControl>& controls,
-                           QWidget* parent)
-    : QWidget(parent),
-      m_commands(commands),
-      m_dialogFont(panelDialogFont()),
-      m_enlargedFont(enlargedFont(m_dialogFont))
+CommandPanel::CommandPanel(CommandTable &commands, QSize size, const std::vector<PanelControl> &controls,
+                           QWidget *parent)
+    : QWidget(parent), m_commands(commands), m_dialogFont(panelDialogFont()), m_enlargedFont(enlargedFont(m_dialogFont))
 {
     setFont(m_dialogFont);
     m_size = dialogUnitsToPixels(m_dialogFont, QRect(QPoint(0, 0), size)).size();
     applyPanelColours(this);
     m_radios = new QButtonGroup(this);
     // Group boxes come first in the tables' reading order but must stay under the buttons.
-    for (const PanelControl& control : controls) {
-        QWidget* widget = createControl(control);
-        widget->setGeometry(dialogUnitsToPixels(m_dialogFont, QRect(control.x, control.y, control.width,
-                                                                    control.height)));
+    for (const PanelControl &control : controls) {
+        QWidget *widget = createControl(control);
+        widget->setGeometry(
+            dialogUnitsToPixels(m_dialogFont, QRect(control.x, control.y, control.width, control.height)));
         if (control.kind == PanelControl::GroupBox || control.kind == PanelControl::Picture)
             widget->lower();
         widget->setEnabled(control.state != PanelControl::Disabled);
@@ -34,14 +31,14 @@ CommandPanel::CommandPanel(CommandTable& commands, QSize size, const std::vector
     }
 }
 
-QWidget* CommandPanel::createControl(const PanelControl& control)
+QWidget *CommandPanel::createControl(const PanelControl &control)
 {
     const QString caption = QString::fromUtf8(control.caption);
     switch (control.kind) {
     case PanelControl::GroupBox:
         return new QGroupBox(caption, this);
     case PanelControl::Picture: {
-        auto* picture = new QLabel(this);
+        auto *picture = new QLabel(this);
         picture->setPixmap(QIcon(QStringLiteral(":/panels/logo.svg")).pixmap(QSize(170, 60)));
         picture->setScaledContents(true);
         return picture;
@@ -51,10 +48,10 @@ QWidget* CommandPanel::createControl(const PanelControl& control)
     }
 }
 
-QAbstractButton* CommandPanel::createButton(const PanelControl& control)
+QAbstractButton *CommandPanel::createButton(const PanelControl &control)
 {
     const QString caption = QString::fromUtf8(control.caption);
-    QAbstractButton* button = nullptr;
+    QAbstractButton *button = nullptr;
     if (control.kind == PanelControl::Radio) {
         button = new QRadioButton(caption, this);
         button->setFont(m_enlargedFont);
@@ -70,7 +67,7 @@ QAbstractButton* CommandPanel::createButton(const PanelControl& control)
     return button;
 }
 
-void CommandPanel::clicked(const PanelControl& control)
+void CommandPanel::clicked(const PanelControl &control)
 {
     if (control.kind != PanelControl::PushButton)
         clearPartnerRadios();
@@ -84,8 +81,8 @@ void CommandPanel::clearPartnerRadios() const
 {
     if (m_partnerCaption.isEmpty())
         return;
-    auto* bar = qobject_cast<CPanelBar*>(parentWidget());
-    if (CommandPanel* partner = bar ? bar->findPanel<CommandPanel>(m_partnerCaption) : nullptr)
+    auto *bar = qobject_cast<CPanelBar *>(parentWidget());
+    if (CommandPanel *partner = bar ? bar->findPanel<CommandPanel>(m_partnerCaption) : nullptr)
         partner->clearRadios();
 }
 
@@ -93,14 +90,14 @@ void CommandPanel::clearRadios()
 {
     // An exclusive group refuses to uncheck its checked button.
     m_radios->setExclusive(false);
-    for (QAbstractButton* radio : m_radios->buttons())
+    for (QAbstractButton *radio : m_radios->buttons())
         radio->setChecked(false);
     m_radios->setExclusive(true);
 }
 
-QAbstractButton* CommandPanel::button(int id) const
+QAbstractButton *CommandPanel::button(int id) const
 {
-    return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    return findChild<QAbstractButton *>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
 int CommandPanel::checkedRadio() const

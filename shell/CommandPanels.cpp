@@ -6,7 +6,7 @@ namespace {
 
 using C = PanelControl;
 
-const std::vector<PanelControl>& imageToolControls()
+const std::vector<PanelControl> &imageToolControls()
 {
     static const std::vector<PanelControl> controls = {
         {-1, C::Picture, "", 3, 9, 113, 40, 0, C::Nothing},
@@ -31,7 +31,7 @@ const std::vector<PanelControl>& imageToolControls()
     return controls;
 }
 
-const std::vector<PanelControl>& measureControls()
+const std::vector<PanelControl> &measureControls()
 {
     static const std::vector<PanelControl> controls = {
         {-1, C::GroupBox, "", 3, 6, 116, 29, 0, C::Nothing},
@@ -54,7 +54,7 @@ const std::vector<PanelControl>& measureControls()
     return controls;
 }
 
-const std::vector<PanelControl>& layoutControls()
+const std::vector<PanelControl> &layoutControls()
 {
     static const std::vector<PanelControl> controls = {
         {-1, C::GroupBox, "图像显示", 10, 11, 106, 117, 0, C::Nothing},
@@ -70,7 +70,7 @@ const std::vector<PanelControl>& layoutControls()
     return controls;
 }
 
-const std::vector<PanelControl>& printControls()
+const std::vector<PanelControl> &printControls()
 {
     static const std::vector<PanelControl> controls = {
         {-1, C::GroupBox, "", 3, 7, 114, 147, 0, C::Nothing},
@@ -81,7 +81,7 @@ const std::vector<PanelControl>& printControls()
     return controls;
 }
 
-const std::vector<PanelControl>& studyToolControls()
+const std::vector<PanelControl> &studyToolControls()
 {
     static const std::vector<PanelControl> controls = {
         {-1, C::GroupBox, "", 4, 3, 103, 286, 0, C::Nothing},
@@ -97,31 +97,31 @@ const std::vector<PanelControl>& studyToolControls()
     return controls;
 }
 
-}  // namespace
+} // namespace
 
-CImageToolPanel::CImageToolPanel(CommandTable& commands, QWidget* parent)
+CImageToolPanel::CImageToolPanel(CommandTable &commands, QWidget *parent)
     : CommandPanel(commands, QSize(127, 287), imageToolControls(), parent)
 {
     setPartnerPanel(QString::fromUtf8(PanelCaption::kMeasure));
 }
 
-CMeasurePanel::CMeasurePanel(CommandTable& commands, QWidget* parent)
+CMeasurePanel::CMeasurePanel(CommandTable &commands, QWidget *parent)
     : CommandPanel(commands, QSize(127, 254), measureControls(), parent)
 {
     setPartnerPanel(QString::fromUtf8(PanelCaption::kImageTools));
 }
 
-CLayoutPanel::CLayoutPanel(CommandTable& commands, QWidget* parent)
+CLayoutPanel::CLayoutPanel(CommandTable &commands, QWidget *parent)
     : CommandPanel(commands, QSize(128, 298), layoutControls(), parent)
 {
 }
 
-CPrintPanel::CPrintPanel(CommandTable& commands, QWidget* parent)
+CPrintPanel::CPrintPanel(CommandTable &commands, QWidget *parent)
     : CommandPanel(commands, QSize(128, 167), printControls(), parent)
 {
 }
 
-CStudyToolPanel::CStudyToolPanel(CommandTable& commands, QWidget* parent)
+CStudyToolPanel::CStudyToolPanel(CommandTable &commands, QWidget *parent)
     : CommandPanel(commands, QSize(120, 299), studyToolControls(), parent)
 {
 }

@@ -7,35 +7,35 @@
 class CImageToolPanel : public CommandPanel {
     Q_OBJECT
 public:
-    explicit CImageToolPanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CImageToolPanel(CommandTable &commands, QWidget *parent = nullptr);
 };
 
 // "测量标注": the drawing tools, deleting annotations and the patient text switch.
 class CMeasurePanel : public CommandPanel {
     Q_OBJECT
 public:
-    explicit CMeasurePanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CMeasurePanel(CommandTable &commands, QWidget *parent = nullptr);
 };
 
 // "显示格式": images per page, the custom format and paging.
 class CLayoutPanel : public CommandPanel {
     Q_OBJECT
 public:
-    explicit CLayoutPanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CLayoutPanel(CommandTable &commands, QWidget *parent = nullptr);
 };
 
 // "打印管理": adding images to the film and the film print dialog.
 class CPrintPanel : public CommandPanel {
     Q_OBJECT
 public:
-    explicit CPrintPanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CPrintPanel(CommandTable &commands, QWidget *parent = nullptr);
 };
 
 // "其它工具": closing the study, opening files, settings, the histogram and the report.
 class CStudyToolPanel : public CommandPanel {
     Q_OBJECT
 public:
-    explicit CStudyToolPanel(CommandTable& commands, QWidget* parent = nullptr);
+    explicit CStudyToolPanel(CommandTable &commands, QWidget *parent = nullptr);
 };
 
 // The panel captions, which are also their keys in the panel bar.
@@ -47,4 +47,4 @@ inline constexpr char kCine[] = "电影播放";
 inline constexpr char kLayout[] = "显示格式";
 inline constexpr char kPrint[] = "打印管理";
 inline constexpr char kStudyTools[] = "其它工具";
-}  // namespace PanelCaption
+} // namespace PanelCaption

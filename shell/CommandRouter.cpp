@@ -18,7 +18,7 @@ bool CommandTarget::runCommand(int id) const
     return true;
 }
 
-bool CommandTarget::runUpdate(CmdUI& ui) const
+bool CommandTarget::runUpdate(CmdUI &ui) const
 {
     auto found = m_updates.find(ui.id());
     if (found == m_updates.end())
@@ -27,22 +27,31 @@ bool CommandTarget::runUpdate(CmdUI& ui) const
     return true;
 }
 
-void CommandTarget::onCommand(int id, Handler handler) { m_commands[id] = std::move(handler); }
+void CommandTarget::onCommand(int id, Handler handler)
+{
+    m_commands[id] = std::move(handler);
+}
 
-void CommandTarget::onUpdate(int id, UpdateHandler handler) { m_updates[id] = std::move(handler); }
+void CommandTarget::onUpdate(int id, UpdateHandler handler)
+{
+    m_updates[id] = std::move(handler);
+}
 
-void CommandTarget::onEmptyCommand(int id) { m_commands[id] = Handler(); }
+void CommandTarget::onEmptyCommand(int id)
+{
+    m_commands[id] = Handler();
+}
 
 CommandRouter::~CommandRouter()
 {
-    for (CommandTarget* target : m_steps)
+    for (CommandTarget *target : m_steps)
         if (target && target->m_router == this)
             target->m_router = nullptr;
 }
 
-void CommandRouter::setTarget(Step step, CommandTarget* target)
+void CommandRouter::setTarget(Step step, CommandTarget *target)
 {
-    CommandTarget*& slot = m_steps[int(step)];
+    CommandTarget *&slot = m_steps[int(step)];
     if (slot && slot->m_router == this)
         slot->m_router = nullptr;
     slot = target;
@@ -50,20 +59,26 @@ void CommandRouter::setTarget(Step step, CommandTarget* target)
         target->m_router = this;
 }
 
-CommandTarget* CommandRouter::target(Step step) const { return m_steps[int(step)]; }
+CommandTarget *CommandRouter::target(Step step) const
+{
+    return m_steps[int(step)];
+}
 
 bool CommandRouter::execute(int id) const
 {
     return runFirst(id, {Step::View, Step::Document, Step::Frame, Step::Application});
 }
 
-bool CommandRouter::executeInView(int id) const { return runFirst(id, {Step::View, Step::Document}); }
+bool CommandRouter::executeInView(int id) const
+{
+    return runFirst(id, {Step::View, Step::Document});
+}
 
 CmdUI CommandRouter::askUpdate(int id, std::initializer_list<Step> route) const
 {
     CmdUI ui(id);
     for (Step step : route) {
-        CommandTarget* t = target(step);
+        CommandTarget *t = target(step);
         if (t && t->runUpdate(ui))
             break;
     }
@@ -76,7 +91,7 @@ bool CommandRouter::runFirst(int id, std::initializer_list<Step> route) const
     if (!askUpdate(id, route).enabled().value_or(true))
         return false;
     for (Step step : route) {
-        CommandTarget* t = target(step);
+        CommandTarget *t = target(step);
         if (t && t->runCommand(id))
             return true;
     }
@@ -93,7 +108,7 @@ std::optional<CommandRouter::Step> CommandRouter::handlerOf(int id) const
 
 bool CommandRouter::hasUpdateHandler(int id) const
 {
-    for (CommandTarget* target : m_steps)
+    for (CommandTarget *target : m_steps)
         if (target && target->handlesUpdate(id))
             return true;
     return false;
@@ -107,9 +122,9 @@ CmdUI CommandRouter::queryState(int id) const
     return ui;
 }
 
-void CommandRouter::forget(CommandTarget* target)
+void CommandRouter::forget(CommandTarget *target)
 {
-    for (CommandTarget*& slot : m_steps)
+    for (CommandTarget *&slot : m_steps)
         if (slot == target)
             slot = nullptr;
 }

@@ -26,8 +26,12 @@ public:
     void Enable(bool on = true) { m_enabled = on; }
     void SetCheck(bool on = true) { m_checked = on; }
     // A check drawn as a radio dot.
-    void SetRadio(bool on = true) { m_checked = on; m_radio = true; }
-    void SetText(const QString& text) { m_text = text; }
+    void SetRadio(bool on = true)
+    {
+        m_checked = on;
+        m_radio = true;
+    }
+    void SetText(const QString &text) { m_text = text; }
 
     std::optional<bool> enabled() const { return m_enabled; }
     std::optional<bool> checked() const { return m_checked; }
@@ -48,19 +52,19 @@ class CommandRouter;
 class CommandTarget {
 public:
     using Handler = std::function<void()>;
-    using UpdateHandler = std::function<void(CmdUI&)>;
+    using UpdateHandler = std::function<void(CmdUI &)>;
 
     CommandTarget() = default;
     virtual ~CommandTarget();
-    CommandTarget(const CommandTarget&) = delete;
-    CommandTarget& operator=(const CommandTarget&) = delete;
+    CommandTarget(const CommandTarget &) = delete;
+    CommandTarget &operator=(const CommandTarget &) = delete;
 
     bool handlesCommand(int id) const { return m_commands.count(id) != 0; }
     bool handlesUpdate(int id) const { return m_updates.count(id) != 0; }
     // Runs the handler of `id`; false when this target has none.
     bool runCommand(int id) const;
     // Runs the update handler of `id`; false when this target has none.
-    bool runUpdate(CmdUI& ui) const;
+    bool runUpdate(CmdUI &ui) const;
 
 protected:
     void onCommand(int id, Handler handler);
@@ -72,7 +76,7 @@ private:
     friend class CommandRouter;
     std::map<int, Handler> m_commands;
     std::map<int, UpdateHandler> m_updates;
-    CommandRouter* m_router = nullptr;
+    CommandRouter *m_router = nullptr;
 };
 
 class CommandRouter {
@@ -81,17 +85,17 @@ public:
 
     CommandRouter() = default;
     ~CommandRouter();
-    CommandRouter(const CommandRouter&) = delete;
-    CommandRouter& operator=(const CommandRouter&) = delete;
+    CommandRouter(const CommandRouter &) = delete;
+    CommandRouter &operator=(const CommandRouter &) = delete;
 
     // Each step holds at most one target (not owned); nullptr empties it. A target that is
     // destroyed leaves its step by itself.
-    void setTarget(Step step, CommandTarget* target);
-    void setView(CommandTarget* target) { setTarget(Step::View, target); }
-    void setDocument(CommandTarget* target) { setTarget(Step::Document, target); }
-    void setFrame(CommandTarget* target) { setTarget(Step::Frame, target); }
-    void setApplication(CommandTarget* target) { setTarget(Step::Application, target); }
-    CommandTarget* target(Step step) const;
+    void setTarget(Step step, CommandTarget *target);
+    void setView(CommandTarget *target) { setTarget(Step::View, target); }
+    void setDocument(CommandTarget *target) { setTarget(Step::Document, target); }
+    void setFrame(CommandTarget *target) { setTarget(Step::Frame, target); }
+    void setApplication(CommandTarget *target) { setTarget(Step::Application, target); }
+    CommandTarget *target(Step step) const;
 
     // The whole route: view, document, frame, application. True when a handler ran. A command that
     // an update handler on the route disables at this moment is not run.
@@ -109,9 +113,9 @@ public:
 
 private:
     friend class CommandTarget;
-    void forget(CommandTarget* target);
+    void forget(CommandTarget *target);
     CmdUI askUpdate(int id, std::initializer_list<Step> route) const;
     bool runFirst(int id, std::initializer_list<Step> route) const;
 
-    CommandTarget* m_steps[4] = {nullptr, nullptr, nullptr, nullptr};
+    CommandTarget *m_steps[4] = {nullptr, nullptr, nullptr, nullptr};
 };

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-QStringList DesktopFileDialog::choose(const FileDialogRequest& request)
+QStringList DesktopFileDialog::choose(const FileDialogRequest &request)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setNameFilter(qtNameFilter(request.filter));

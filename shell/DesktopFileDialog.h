@@ -5,7 +5,7 @@
 
 class DesktopFileDialog : public FileDialog {
 public:
-    QStringList choose(const FileDialogRequest& request) override;
+    QStringList choose(const FileDialogRequest &request) override;
     int chosenFilter() const override { return m_chosenFilter; }
 
 private:

@@ -21,20 +21,23 @@
 #include <QTimer>
 #include <QToolBar>
 
-static void initShellResources() { Q_INIT_RESOURCE(shell); }
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace {
 
-CMainFrame* g_mainFrame = nullptr;
+CMainFrame *g_mainFrame = nullptr;
 
 // How often toolbar buttons and status panes ask their update handlers.
 constexpr int kIdleUpdateMs = 250;
 
-const char* const kSettingsGroup = "Settings";
+const char *const kSettingsGroup = "Settings";
 
-}  // namespace
+} // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 {
     initShellResources();
     g_mainFrame = this;
@@ -47,7 +50,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     createToolbar();
     createStatusPanes();
 
-    auto* client = new QWidget(this);
+    auto *client = new QWidget(this);
     m_clientLayout = new QHBoxLayout(client);
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
     m_clientLayout->setSpacing(0);
@@ -68,7 +71,10 @@ CMainFrame::~CMainFrame()
         g_mainFrame = nullptr;
 }
 
-CMainFrame* CMainFrame::mainFrame() { return g_mainFrame; }
+CMainFrame *CMainFrame::mainFrame()
+{
+    return g_mainFrame;
+}
 
 void CMainFrame::createToolbar()
 {
@@ -82,10 +88,10 @@ void CMainFrame::createToolbar()
 
 void CMainFrame::createPanelBar()
 {
-    auto* bar = new CPanelBar;
+    auto *bar = new CPanelBar;
     bar->SetFrameBars(m_toolbar, statusBar());
     const QPixmap noBitmap;
-    CommandTable& commands = *m_commands;
+    CommandTable &commands = *m_commands;
     bar->AddPanel(QString::fromUtf8(PanelCaption::kImageTools), noBitmap, new CImageToolPanel(commands));
     bar->AddPanel(QString::fromUtf8(PanelCaption::kWindowLevel), noBitmap, new CWindowLevelPanel(commands));
     bar->AddPanel(QString::fromUtf8(PanelCaption::kMeasure), noBitmap, new CMeasurePanel(commands));
@@ -97,20 +103,22 @@ void CMainFrame::createPanelBar()
     setPanelBar(bar);
 }
 
-CPanelBar* CMainFrame::panels() const { return qobject_cast<CPanelBar*>(m_panelBar); }
+CPanelBar *CMainFrame::panels() const
+{
+    return qobject_cast<CPanelBar *>(m_panelBar);
+}
 
 void CMainFrame::createStatusPanes()
 {
     struct Pane {
         int id;
-        const char* text;
+        const char *text;
         int minimumWidth;
     };
-    const Pane panes[] = {{Cmd::PaneCtValue, "", 80},
-                          {Cmd::PaneImageSize, "", 0},
-                          {Cmd::PaneRowsColumns, "行：      列：         ", 0}};
-    for (const Pane& pane : panes) {
-        auto* label = new QLabel(QString::fromUtf8(pane.text), statusBar());
+    const Pane panes[] = {
+        {Cmd::PaneCtValue, "", 80}, {Cmd::PaneImageSize, "", 0}, {Cmd::PaneRowsColumns, "行：      列：         ", 0}};
+    for (const Pane &pane : panes) {
+        auto *label = new QLabel(QString::fromUtf8(pane.text), statusBar());
         label->setMinimumWidth(pane.minimumWidth);
         statusBar()->addPermanentWidget(label);
         m_panes[pane.id] = label;
@@ -125,20 +133,20 @@ void CMainFrame::registerCommands()
     onCommand(Cmd::ShowPrintDialog, [this] { OnShowPrintDialog(); });
     onCommand(Cmd::ViewThumbnailBar, [this] { OnViewThumbnailBar(); });
     onUpdate(Cmd::ViewThumbnailBar,
-             [this](CmdUI& ui) { ui.SetCheck(m_thumbnailBar && m_thumbnailBar->isVisibleTo(this)); });
+             [this](CmdUI &ui) { ui.SetCheck(m_thumbnailBar && m_thumbnailBar->isVisibleTo(this)); });
     onCommand(Cmd::ViewToolbar, [this] { toggleBar(m_toolbar); });
-    onUpdate(Cmd::ViewToolbar, [this](CmdUI& ui) { ui.SetCheck(m_toolbar->isVisibleTo(this)); });
+    onUpdate(Cmd::ViewToolbar, [this](CmdUI &ui) { ui.SetCheck(m_toolbar->isVisibleTo(this)); });
     onCommand(Cmd::ViewStatusBar, [this] { toggleBar(statusBar()); });
-    onUpdate(Cmd::ViewStatusBar, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisibleTo(this)); });
+    onUpdate(Cmd::ViewStatusBar, [this](CmdUI &ui) { ui.SetCheck(statusBar()->isVisibleTo(this)); });
 }
 
-void CMainFrame::toggleBar(QWidget* bar)
+void CMainFrame::toggleBar(QWidget *bar)
 {
     if (bar)
         bar->setVisible(!bar->isVisibleTo(this));
 }
 
-void CMainFrame::setView(QWidget* view, CommandTarget* commands)
+void CMainFrame::setView(QWidget *view, CommandTarget *commands)
 {
     if (m_view)
         m_clientLayout->removeWidget(m_view);
@@ -148,7 +156,7 @@ void CMainFrame::setView(QWidget* view, CommandTarget* commands)
     m_router.setView(commands);
 }
 
-void CMainFrame::setPanelBar(QWidget* panelBar)
+void CMainFrame::setPanelBar(QWidget *panelBar)
 {
     if (m_panelBar) {
         m_clientLayout->removeWidget(m_panelBar);
@@ -161,7 +169,7 @@ void CMainFrame::setPanelBar(QWidget* panelBar)
     keepPlainKeysInside(panelBar);
 }
 
-void CMainFrame::setThumbnailBar(QDockWidget* thumbnailBar)
+void CMainFrame::setThumbnailBar(QDockWidget *thumbnailBar)
 {
     if (m_thumbnailBar)
         removeDockWidget(m_thumbnailBar);
@@ -177,18 +185,18 @@ void CMainFrame::setThumbnailBar(QDockWidget* thumbnailBar)
 std::vector<int> CMainFrame::toolbarButtons() const
 {
     std::vector<int> buttons;
-    for (QAction* action : m_toolbar->actions())
+    for (QAction *action : m_toolbar->actions())
         buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
     return buttons;
 }
 
-void CMainFrame::setToolbarButtons(const std::vector<int>& buttons)
+void CMainFrame::setToolbarButtons(const std::vector<int> &buttons)
 {
     m_toolbar->clear();
     for (int id : buttons) {
         if (id == 0)
             m_toolbar->addSeparator();
-        else if (QAction* action = m_commands->action(id))
+        else if (QAction *action = m_commands->action(id))
             m_toolbar->addAction(action);
     }
 }
@@ -214,7 +222,7 @@ void CMainFrame::updateToolbarAndPanes()
 void CMainFrame::updatePanes()
 {
     // A pane without an update handler keeps its text and state.
-    for (auto& [id, label] : m_panes) {
+    for (auto &[id, label] : m_panes) {
         if (!m_router.hasUpdateHandler(id))
             continue;
         const CmdUI ui = m_router.queryState(id);
@@ -227,7 +235,7 @@ void CMainFrame::updatePanes()
 void CMainFrame::OnViewFullScreen()
 {
     const bool entering = !m_bFullScreen;
-    for (QWidget* bar : {m_panelBar, static_cast<QWidget*>(m_thumbnailBar), static_cast<QWidget*>(statusBar())})
+    for (QWidget *bar : {m_panelBar, static_cast<QWidget *>(m_thumbnailBar), static_cast<QWidget *>(statusBar())})
         if (bar)
             bar->setVisible(!entering);
     if (entering)
@@ -239,12 +247,15 @@ void CMainFrame::OnViewFullScreen()
 
 void CMainFrame::OnViewCustomize()
 {
-    auto* dialog = new CToolbarCustomizeDlg(this);
+    auto *dialog = new CToolbarCustomizeDlg(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 
-void CMainFrame::OnViewThumbnailBar() { toggleBar(m_thumbnailBar); }
+void CMainFrame::OnViewThumbnailBar()
+{
+    toggleBar(m_thumbnailBar);
+}
 
 void CMainFrame::OnShowPrintDialog()
 {
@@ -252,15 +263,18 @@ void CMainFrame::OnShowPrintDialog()
         m_openFilmPrintDialog();
 }
 
-void CMainFrame::showToolbarMenu(const QPoint& globalPos) { m_commands->toolbarMenu()->popup(globalPos); }
+void CMainFrame::showToolbarMenu(const QPoint &globalPos)
+{
+    m_commands->toolbarMenu()->popup(globalPos);
+}
 
-void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
+void CMainFrame::contextMenuEvent(QContextMenuEvent *event)
 {
     // Right-clicks on the bars reach the frame; the view and the panels handle their own.
-    QWidget* hit = childAt(event->pos());
-    for (QWidget* w = hit; w && w != this; w = w->parentWidget()) {
-        if (qobject_cast<QToolBar*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QDockWidget*>(w) ||
-            qobject_cast<QStatusBar*>(w)) {
+    QWidget *hit = childAt(event->pos());
+    for (QWidget *w = hit; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QToolBar *>(w) || qobject_cast<QMenuBar *>(w) || qobject_cast<QDockWidget *>(w) ||
+            qobject_cast<QStatusBar *>(w)) {
             showToolbarMenu(event->globalPos());
             event->accept();
             return;
@@ -269,7 +283,7 @@ void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
     event->ignore();
 }
 
-void CMainFrame::saveBarState(QSettings& settings) const
+void CMainFrame::saveBarState(QSettings &settings) const
 {
     settings.beginGroup(QString::fromLatin1(kSettingsGroup));
     QVariantList buttons;
@@ -281,13 +295,13 @@ void CMainFrame::saveBarState(QSettings& settings) const
     settings.endGroup();
 }
 
-void CMainFrame::restoreBarState(QSettings& settings)
+void CMainFrame::restoreBarState(QSettings &settings)
 {
     settings.beginGroup(QString::fromLatin1(kSettingsGroup));
     const QVariant buttons = settings.value(QStringLiteral("ToolbarButtons"));
     if (buttons.isValid()) {
         std::vector<int> ids;
-        for (const QVariant& id : buttons.toList())
+        for (const QVariant &id : buttons.toList())
             ids.push_back(id.toInt());
         setToolbarButtons(ids);
     }

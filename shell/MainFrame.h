@@ -27,28 +27,28 @@ class QToolBar;
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
 
     // The frame the program runs with (the last one made), or nullptr.
-    static CMainFrame* mainFrame();
+    static CMainFrame *mainFrame();
 
-    CommandRouter& router() { return m_router; }
-    CommandTable& commands() { return *m_commands; }
+    CommandRouter &router() { return m_router; }
+    CommandTable &commands() { return *m_commands; }
 
     // Puts the view in the client area beside the panel bar and routes commands to it first.
     // `commands` may be the view itself; nullptr leaves the view step empty.
-    void setView(QWidget* view, CommandTarget* commands);
-    QWidget* view() const { return m_view; }
+    void setView(QWidget *view, CommandTarget *commands);
+    QWidget *view() const { return m_view; }
     // The panel bar stands at the left edge over the whole client height. The frame starts with its
     // own, holding the seven panels with "图像处理" expanded; a bar put in its place replaces it.
-    void setPanelBar(QWidget* panelBar);
-    QWidget* panelBar() const { return m_panelBar; }
+    void setPanelBar(QWidget *panelBar);
+    QWidget *panelBar() const { return m_panelBar; }
     // The frame's own panel bar, or nullptr once another bar took its place.
-    CPanelBar* panels() const;
+    CPanelBar *panels() const;
     // The thumbnail bar docks at the right; command 32772 shows and hides it.
-    void setThumbnailBar(QDockWidget* thumbnailBar);
-    QDockWidget* thumbnailBar() const { return m_thumbnailBar; }
+    void setThumbnailBar(QDockWidget *thumbnailBar);
+    QDockWidget *thumbnailBar() const { return m_thumbnailBar; }
 
     // What command 32892 does: shows the film print dialog with the print manager and the film
     // image set. Set by whoever creates that dialog; without it the command does nothing.
@@ -59,11 +59,11 @@ public:
     // set, whose grid starts at `filmRows` by `filmColumns`.
     void createFilmPrinting(int filmRows, int filmColumns);
     // nullptr before createFilmPrinting, and the manager also when it could not be made.
-    CFilmPrintManager* printManager() const;
-    CImageSet* filmImageSet() const;
+    CFilmPrintManager *printManager() const;
+    CImageSet *filmImageSet() const;
     // The film session defaults, through the manager's print interface and its setters. False
     // without a manager or a print interface.
-    static bool InitFilmSession(CFilmPrintManager* manager);
+    static bool InitFilmSession(CFilmPrintManager *manager);
 
     // Takes messages as `programName`, the name by which a later start of the program and the
     // archive program find this window: a later start brings it to the front, and every path the
@@ -71,15 +71,15 @@ public:
     // `blockName` (empty: the archive program's "DcmImage"). False when another live window of
     // ours already takes them under that name or the channel cannot be made; `reason`, when
     // given, then says why.
-    bool listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                         const QString& blockName = QString(), QString* reason = nullptr);
+    bool listenAsProgram(const QString &programName, std::function<void(const QString &path)> openPath,
+                         const QString &blockName = QString(), QString *reason = nullptr);
     // Restores the window when minimised, raises and activates it, then its open modal dialog.
     void bringToFront();
 
-    QToolBar* toolbar() const { return m_toolbar; }
+    QToolBar *toolbar() const { return m_toolbar; }
     // The toolbar's buttons as command ids, 0 for a separator.
     std::vector<int> toolbarButtons() const;
-    void setToolbarButtons(const std::vector<int>& buttons);
+    void setToolbarButtons(const std::vector<int> &buttons);
 
     // The text a status pane (Cmd::PaneCtValue, PaneImageSize, PaneRowsColumns) shows.
     QString paneText(int paneId) const;
@@ -91,11 +91,11 @@ public:
     void updateCommandStates();
 
     // The toolbar popup menu at a screen point.
-    void showToolbarMenu(const QPoint& globalPos);
+    void showToolbarMenu(const QPoint &globalPos);
 
     // The bars' layout, the toolbar's buttons and visibility, under "Settings" in `settings`.
-    void saveBarState(QSettings& settings) const;
-    void restoreBarState(QSettings& settings);
+    void saveBarState(QSettings &settings) const;
+    void restoreBarState(QSettings &settings);
 
     void OnViewFullScreen();
     void OnViewCustomize();
@@ -103,26 +103,26 @@ public:
     void OnShowPrintDialog();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void createStatusPanes();
     void createToolbar();
     void createPanelBar();
     void registerCommands();
-    void toggleBar(QWidget* bar);
+    void toggleBar(QWidget *bar);
     void updatePanes();
     void updateToolbarAndPanes();
 
     CommandRouter m_router;
-    CommandTable* m_commands = nullptr;
-    QToolBar* m_toolbar = nullptr;
-    std::map<int, QLabel*> m_panes;
-    QHBoxLayout* m_clientLayout = nullptr;
-    QWidget* m_view = nullptr;
-    QWidget* m_panelBar = nullptr;
-    QDockWidget* m_thumbnailBar = nullptr;
-    QTimer* m_idleTimer = nullptr;
+    CommandTable *m_commands = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    std::map<int, QLabel *> m_panes;
+    QHBoxLayout *m_clientLayout = nullptr;
+    QWidget *m_view = nullptr;
+    QWidget *m_panelBar = nullptr;
+    QDockWidget *m_thumbnailBar = nullptr;
+    QTimer *m_idleTimer = nullptr;
     bool m_bFullScreen = false;
     std::function<void()> m_openFilmPrintDialog;
 
@@ -130,8 +130,8 @@ private:
     // receiver of announced images (MainFrameServices.cpp).
     struct Services;
     struct ServicesDeleter {
-        void operator()(Services* services) const;
+        void operator()(Services *services) const;
     };
-    Services& services();
+    Services &services();
     std::unique_ptr<Services, ServicesDeleter> m_services;
 };

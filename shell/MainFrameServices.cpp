@@ -20,25 +20,25 @@
 
 namespace {
 
-const char* const kPrintConfigFile = "Feldrun.cfg";
+const char *const kPrintConfigFile = "Feldrun.cfg";
 
 // The film session the workstation starts with.
-const char* const kFilmSize = "14INX17IN";
-const char* const kMediumType = "BLUE FILM";
+const char *const kFilmSize = "14INX17IN";
+const char *const kMediumType = "BLUE FILM";
 constexpr Uint16 kIllumination = 2000;
 constexpr Uint16 kReflectedAmbientLight = 10;
 constexpr unsigned long kLargestPreviewSide = 800;
 
 // Makes the configuration's first printer current. A configuration without printers leaves none.
-void selectFirstPrinter(DVInterface& printInterface)
+void selectFirstPrinter(DVInterface &printInterface)
 {
     if (printInterface.getNumberOfTargets(DVPSE_printAny) == 0)
         return;
-    if (const char* target = printInterface.getTargetID(0, DVPSE_printAny))
+    if (const char *target = printInterface.getTargetID(0, DVPSE_printAny))
         printInterface.setCurrentPrinter(target);
 }
 
-void applyManagerDefaults(CFilmPrintManager& manager)
+void applyManagerDefaults(CFilmPrintManager &manager)
 {
     // Each refusal is shown; the next setting is made regardless.
     reportPrintFailure(manager.SetNumberOfCopies(1));
@@ -60,7 +60,7 @@ void applyManagerDefaults(CFilmPrintManager& manager)
     reportPrintFailure(manager.SetOwnerID(nullptr));
 }
 
-}  // namespace
+} // namespace
 
 struct CMainFrame::Services {
     WindowMessageServer programChannel;
@@ -70,9 +70,12 @@ struct CMainFrame::Services {
     std::unique_ptr<CFilmPrintManager> printManager;
 };
 
-void CMainFrame::ServicesDeleter::operator()(Services* services) const { delete services; }
+void CMainFrame::ServicesDeleter::operator()(Services *services) const
+{
+    delete services;
+}
 
-CMainFrame::Services& CMainFrame::services()
+CMainFrame::Services &CMainFrame::services()
 {
     if (!m_services)
         m_services.reset(new Services);
@@ -81,7 +84,7 @@ CMainFrame::Services& CMainFrame::services()
 
 void CMainFrame::createFilmPrinting(int filmRows, int filmColumns)
 {
-    Services& s = services();
+    Services &s = services();
     s.filmImageSet = std::make_unique<CImageSet>(filmRows, filmColumns);
     s.printManager = CFilmPrintManager::create(kPrintConfigFile);
     if (!s.printManager) {
@@ -91,16 +94,22 @@ void CMainFrame::createFilmPrinting(int filmRows, int filmColumns)
     InitFilmSession(s.printManager.get());
 }
 
-CFilmPrintManager* CMainFrame::printManager() const { return m_services ? m_services->printManager.get() : nullptr; }
-
-CImageSet* CMainFrame::filmImageSet() const { return m_services ? m_services->filmImageSet.get() : nullptr; }
-
-bool CMainFrame::InitFilmSession(CFilmPrintManager* manager)
+CFilmPrintManager *CMainFrame::printManager() const
 {
-    DVInterface* printInterface = manager ? manager->printInterface() : nullptr;
+    return m_services ? m_services->printManager.get() : nullptr;
+}
+
+CImageSet *CMainFrame::filmImageSet() const
+{
+    return m_services ? m_services->filmImageSet.get() : nullptr;
+}
+
+bool CMainFrame::InitFilmSession(CFilmPrintManager *manager)
+{
+    DVInterface *printInterface = manager ? manager->printInterface() : nullptr;
     if (!printInterface)
         return false;
-    DVPSStoredPrint& storedPrint = printInterface->getPrintHandler();
+    DVPSStoredPrint &storedPrint = printInterface->getPrintHandler();
     selectFirstPrinter(*printInterface);
     reportPrintFailure(manager->SetDisplayFormat(1, 1));
     storedPrint.setFilmSizeID(kFilmSize);
@@ -112,10 +121,10 @@ bool CMainFrame::InitFilmSession(CFilmPrintManager* manager)
     return true;
 }
 
-bool CMainFrame::listenAsProgram(const QString& programName, std::function<void(const QString& path)> openPath,
-                                 const QString& blockName, QString* reason)
+bool CMainFrame::listenAsProgram(const QString &programName, std::function<void(const QString &path)> openPath,
+                                 const QString &blockName, QString *reason)
 {
-    Services& s = services();
+    Services &s = services();
     s.imageComing.reset();
     if (!s.programChannel.listen(programName)) {
         if (reason)
@@ -125,7 +134,7 @@ bool CMainFrame::listenAsProgram(const QString& programName, std::function<void(
     SingleInstance::acceptBringForward(s.programChannel, [this] { bringToFront(); });
     s.imageComing = std::make_unique<CImageComingReceiver>(
         s.programChannel, std::move(openPath), blockName.isEmpty() ? QString::fromLatin1(kImageBlockName) : blockName);
-    s.imageComing->onFailure([](const QString& reason) { notifyError(reason); });
+    s.imageComing->onFailure([](const QString &reason) { notifyError(reason); });
     return true;
 }
 
@@ -136,7 +145,7 @@ void CMainFrame::bringToFront()
     show();
     raise();
     activateWindow();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QWidget *modal = QApplication::activeModalWidget()) {
         modal->raise();
         modal->activateWindow();
     }

@@ -67,16 +67,15 @@ MessageAnswer answerOf(int button, MessageButtons buttons)
     }
 }
 
-}  // namespace
+} // namespace
 
-MessageAnswer MessageBoxNotifier::show(const Message& message)
+MessageAnswer MessageBoxNotifier::show(const Message &message)
 {
     // A framework message box without caption carries the program's title.
     const QString caption = message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption;
     QString text = message.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // Windows line breaks in stored texts
-    QMessageBox box(boxIcon(message.icon), caption, text, boxButtons(message.buttons),
-                    QApplication::activeWindow());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // Windows line breaks in stored texts
+    QMessageBox box(boxIcon(message.icon), caption, text, boxButtons(message.buttons), QApplication::activeWindow());
     if (message.defaultAnswer)
         box.setDefaultButton(buttonOf(*message.defaultAnswer));
     return answerOf(box.exec(), message.buttons);

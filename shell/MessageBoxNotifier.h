@@ -5,5 +5,5 @@
 
 class MessageBoxNotifier : public Notifier {
 public:
-    MessageAnswer show(const Message& message) override;
+    MessageAnswer show(const Message &message) override;
 };

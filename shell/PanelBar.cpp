@@ -18,13 +18,11 @@ constexpr int kPanelGap = 10;
 constexpr int kCaptionShift = 30;
 constexpr int kBarFontPoints = 12;
 
-}  // namespace
+} // namespace
 
-CPanelBar::CPanelBar(QWidget* parent)
-    : QWidget(parent),
-      m_nBarWidth(ProfileSettings(g_strIniPath).intValue(Setting::PanelBarWidth)),
-      m_background(toQColor(g_crViewBk)),
-      m_headerColour(toQColor(g_crViewForeground)),
+CPanelBar::CPanelBar(QWidget *parent)
+    : QWidget(parent), m_nBarWidth(ProfileSettings(g_strIniPath).intValue(Setting::PanelBarWidth)),
+      m_background(toQColor(g_crViewBk)), m_headerColour(toQColor(g_crViewForeground)),
       m_captionColour(toQColor(g_nViewFontToolbar))
 {
     setFont(QFont(QStringLiteral("宋体"), kBarFontPoints));
@@ -32,13 +30,13 @@ CPanelBar::CPanelBar(QWidget* parent)
     setMinimumHeight(200);
 }
 
-void CPanelBar::SetFrameBars(QToolBar* toolBar, QStatusBar*)
+void CPanelBar::SetFrameBars(QToolBar *toolBar, QStatusBar *)
 {
     m_toolBar = toolBar;
     layoutPanels();
 }
 
-int CPanelBar::AddPanel(const QString& caption, const QPixmap& bitmap, QWidget* panel)
+int CPanelBar::AddPanel(const QString &caption, const QPixmap &bitmap, QWidget *panel)
 {
     if (panel) {
         panel->setParent(this);
@@ -54,16 +52,16 @@ int CPanelBar::AddPanel(const QString& caption, const QPixmap& bitmap, QWidget* 
     return panelCount() - 1;
 }
 
-void CPanelBar::ExpandPanel(const QString& caption, bool bExpand)
+void CPanelBar::ExpandPanel(const QString &caption, bool bExpand)
 {
-    for (PanelInfo& info : m_panels)
+    for (PanelInfo &info : m_panels)
         info.expanded = info.caption == caption && bExpand;
     layoutPanels();
 }
 
-QWidget* CPanelBar::FindPanel(const QString& caption) const
+QWidget *CPanelBar::FindPanel(const QString &caption) const
 {
-    for (const PanelInfo& info : m_panels)
+    for (const PanelInfo &info : m_panels)
         if (info.caption == caption)
             return info.panel;
     return nullptr;
@@ -73,15 +71,15 @@ void CPanelBar::layoutPanels()
 {
     const int headerHeight = m_nBarWidth / 10;
     int y = 0;
-    for (PanelInfo& info : m_panels) {
+    for (PanelInfo &info : m_panels) {
         const int top = y + (m_toolBar ? kToolbarMargin : 0) + info.offset;
         info.header = QRect(QPoint(kHeaderInset, top), QPoint(width() - kHeaderInset, top + headerHeight));
         if (!info.panel)
             continue;
         if (info.expanded) {
             const int height = info.panel->sizeHint().height();
-            info.panel->setGeometry(info.header.left(), info.header.bottom() + 1, info.header.right() - info.header.left(),
-                                    height);
+            info.panel->setGeometry(info.header.left(), info.header.bottom() + 1,
+                                    info.header.right() - info.header.left(), height);
             info.panel->show();
             y += height + kPanelGap;
         } else {
@@ -91,24 +89,23 @@ void CPanelBar::layoutPanels()
     update();
 }
 
-void CPanelBar::paintEvent(QPaintEvent*)
+void CPanelBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
     painter.setFont(font());
-    for (const PanelInfo& info : m_panels)
+    for (const PanelInfo &info : m_panels)
         drawHeader(painter, info);
 }
 
-void CPanelBar::drawHeader(QPainter& painter, const PanelInfo& info) const
+void CPanelBar::drawHeader(QPainter &painter, const PanelInfo &info) const
 {
     // Headers are rounded at the top corners only.
-    const QRect& header = info.header;
+    const QRect &header = info.header;
     painter.setPen(m_headerColour);
     painter.setBrush(m_headerColour);
     painter.drawRoundedRect(header, kCornerSize / 2, kCornerSize / 2);
-    painter.fillRect(QRect(QPoint(header.left(), header.bottom() - kCornerSize), header.bottomRight()),
-                     m_headerColour);
+    painter.fillRect(QRect(QPoint(header.left(), header.bottom() - kCornerSize), header.bottomRight()), m_headerColour);
     painter.setPen(m_captionColour);
     const QRect captionRect(QPoint(header.left() - kCaptionShift, header.top() + 2), header.bottomRight());
     painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, info.caption);
@@ -116,10 +113,10 @@ void CPanelBar::drawHeader(QPainter& painter, const PanelInfo& info) const
         painter.drawPixmap(header.left() + 5, header.bottom() - info.bitmap.height(), info.bitmap);
 }
 
-bool CPanelBar::HitTestHeader(const QPoint& point, QString& caption)
+bool CPanelBar::HitTestHeader(const QPoint &point, QString &caption)
 {
-    for (PanelInfo& info : m_panels) {
-        const QRect& h = info.header;
+    for (PanelInfo &info : m_panels) {
+        const QRect &h = info.header;
         if (point.x() > h.left() && point.x() < h.right() && point.y() > h.top() && point.y() < h.bottom()) {
             info.expanded = !info.expanded;
             caption = info.caption;
@@ -129,21 +126,21 @@ bool CPanelBar::HitTestHeader(const QPoint& point, QString& caption)
     return false;
 }
 
-void CPanelBar::clickAt(QMouseEvent* event)
+void CPanelBar::clickAt(QMouseEvent *event)
 {
     QString hit;
     if (!HitTestHeader(event->position().toPoint(), hit)) {
         event->ignore();
         return;
     }
-    for (PanelInfo& info : m_panels)
+    for (PanelInfo &info : m_panels)
         if (info.caption != hit)
             info.expanded = false;
     layoutPanels();
     event->accept();
 }
 
-void CPanelBar::mousePressEvent(QMouseEvent* event)
+void CPanelBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         clickAt(event);
@@ -151,7 +148,7 @@ void CPanelBar::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
 }
 
-void CPanelBar::mouseDoubleClickEvent(QMouseEvent* event)
+void CPanelBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         clickAt(event);
@@ -159,7 +156,7 @@ void CPanelBar::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
 }
 
-void CPanelBar::resizeEvent(QResizeEvent* event)
+void CPanelBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutPanels();

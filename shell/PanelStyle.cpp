@@ -15,20 +15,26 @@ constexpr int kDialogFontPoints = 9;
 constexpr int kUnitsAcross = 4;
 constexpr int kUnitsDown = 8;
 
-}  // namespace
+} // namespace
 
-QColor toQColor(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+QColor toQColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
 
-QFont panelDialogFont() { return QFont(QStringLiteral("宋体"), kDialogFontPoints); }
+QFont panelDialogFont()
+{
+    return QFont(QStringLiteral("宋体"), kDialogFontPoints);
+}
 
-QFont enlargedFont(const QFont& dialogFont)
+QFont enlargedFont(const QFont &dialogFont)
 {
     QFont enlarged = dialogFont;
     enlarged.setPixelSize(QFontInfo(dialogFont).pixelSize() * 12 / 10);
     return enlarged;
 }
 
-QRect dialogUnitsToPixels(const QFont& dialogFont, const QRect& dialogUnits)
+QRect dialogUnitsToPixels(const QFont &dialogFont, const QRect &dialogUnits)
 {
     const QFontMetrics metrics(dialogFont);
     const int across = metrics.averageCharWidth();
@@ -37,7 +43,7 @@ QRect dialogUnitsToPixels(const QFont& dialogFont, const QRect& dialogUnits)
                  dialogUnits.width() * across / kUnitsAcross, dialogUnits.height() * down / kUnitsDown);
 }
 
-void applyPanelColours(QWidget* panel)
+void applyPanelColours(QWidget *panel)
 {
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, toQColor(g_crViewBk));
@@ -47,7 +53,7 @@ void applyPanelColours(QWidget* panel)
     panel->setAutoFillBackground(true);
 }
 
-void styleButton(QAbstractButton* button, const QFont& enlarged)
+void styleButton(QAbstractButton *button, const QFont &enlarged)
 {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, toQColor(g_crViewButton));
@@ -56,7 +62,7 @@ void styleButton(QAbstractButton* button, const QFont& enlarged)
     button->setFont(enlarged);
 }
 
-void applyFieldColours(QWidget* field)
+void applyFieldColours(QWidget *field)
 {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, toQColor(g_crViewForeground));

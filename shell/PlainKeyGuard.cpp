@@ -6,7 +6,7 @@
 
 namespace {
 
-bool isPlainKey(const QKeyEvent& key)
+bool isPlainKey(const QKeyEvent &key)
 {
     const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (key.modifiers() & chords)
@@ -20,9 +20,9 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isPlainKey(*static_cast<QKeyEvent*>(event))) {
+        if (event->type() == QEvent::ShortcutOverride && isPlainKey(*static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
         }
@@ -30,6 +30,9 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
-void keepPlainKeysInside(QWidget* container) { container->installEventFilter(new PlainKeyGuard(container)); }
+void keepPlainKeysInside(QWidget *container)
+{
+    container->installEventFilter(new PlainKeyGuard(container));
+}

@@ -8,4 +8,4 @@ class QObject;
 class QWidget;
 
 // Installs the guard on `container` (a panel bar, a docked bar); it lives as long as the container.
-void keepPlainKeysInside(QWidget* container);
+void keepPlainKeysInside(QWidget *container);

@@ -13,16 +13,16 @@ class QListWidget;
 class CToolbarCustomizeDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CToolbarCustomizeDlg(CMainFrame* frame);
+    explicit CToolbarCustomizeDlg(CMainFrame *frame);
 
-    QListWidget* commandList() const { return m_list; }
+    QListWidget *commandList() const { return m_list; }
     // The toolbar that the marks stand for, from `current` (0 is a separator).
-    std::vector<int> chosenButtons(const std::vector<int>& current) const;
+    std::vector<int> chosenButtons(const std::vector<int> &current) const;
 
 private:
-    void markButtons(const std::vector<int>& buttons);
+    void markButtons(const std::vector<int> &buttons);
     void applyToFrame();
 
-    CMainFrame* m_frame;
-    QListWidget* m_list;
+    CMainFrame *m_frame;
+    QListWidget *m_list;
 };

@@ -25,9 +25,9 @@ constexpr int kInitialValue = 100;
 constexpr int kPageStep = 256;
 constexpr int kLineStep = 16;
 
-}  // namespace
+} // namespace
 
-CWindowLevelPanel::CWindowLevelPanel(CommandTable& commands, QWidget* parent)
+CWindowLevelPanel::CWindowLevelPanel(CommandTable &commands, QWidget *parent)
     : QWidget(parent), m_commands(commands), m_dialogFont(panelDialogFont())
 {
     setFont(m_dialogFont);
@@ -39,7 +39,7 @@ CWindowLevelPanel::CWindowLevelPanel(CommandTable& commands, QWidget* parent)
     showNumbers();
 }
 
-void CWindowLevelPanel::place(QWidget* widget, const QRect& dialogUnits) const
+void CWindowLevelPanel::place(QWidget *widget, const QRect &dialogUnits) const
 {
     widget->setGeometry(dialogUnitsToPixels(m_dialogFont, dialogUnits));
 }
@@ -68,7 +68,7 @@ void CWindowLevelPanel::createControls()
     connect(m_wndApplyAll, &QCheckBox::clicked, this, &CWindowLevelPanel::OnApplyAll);
 
     for (auto [text, x, height] : {std::tuple{"窗宽", 21, 11}, std::tuple{"窗位", 65, 12}}) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
+        auto *label = new QLabel(QString::fromUtf8(text), this);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         place(label, QRect(x, 83, 30, height));
@@ -79,9 +79,9 @@ void CWindowLevelPanel::createControls()
     m_levelEdit = createNumber(QRect(65, 253, 30, 14));
 }
 
-QSlider* CWindowLevelPanel::createSlider(const QRect& dialogUnits, int* shownValue)
+QSlider *CWindowLevelPanel::createSlider(const QRect &dialogUnits, int *shownValue)
 {
-    auto* slider = new QSlider(Qt::Vertical, this);
+    auto *slider = new QSlider(Qt::Vertical, this);
     // The smallest value at the top, as on the desktop the panel comes from.
     slider->setInvertedAppearance(true);
     slider->setTickPosition(QSlider::TicksBothSides);
@@ -99,9 +99,9 @@ QSlider* CWindowLevelPanel::createSlider(const QRect& dialogUnits, int* shownVal
     return slider;
 }
 
-QLineEdit* CWindowLevelPanel::createNumber(const QRect& dialogUnits)
+QLineEdit *CWindowLevelPanel::createNumber(const QRect &dialogUnits)
 {
-    auto* edit = new QLineEdit(this);
+    auto *edit = new QLineEdit(this);
     edit->setEnabled(false);
     place(edit, dialogUnits);
     applyFieldColours(edit);

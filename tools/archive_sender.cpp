@@ -34,7 +34,7 @@ int exitStatusOf(SendResult result)
 }
 
 // Sends the request, then neither reads the answer nor goes away until `timeoutMs` has passed.
-int sendWithoutReading(const QString& windowName, int timeoutMs)
+int sendWithoutReading(const QString &windowName, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(windowChannelPath(windowName));
@@ -47,7 +47,7 @@ int sendWithoutReading(const QString& windowName, int timeoutMs)
 }
 
 // Connects and says nothing; answers whether the window hung up within `timeoutMs`.
-int stayConnectedSilently(const QString& windowName, int timeoutMs)
+int stayConnectedSilently(const QString &windowName, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(windowChannelPath(windowName));
@@ -56,15 +56,16 @@ int stayConnectedSilently(const QString& windowName, int timeoutMs)
     return socket.waitForDisconnected(timeoutMs) ? Answered : NoAnswer;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Announces image files to the workstation."));
     parser.addHelpOption();
-    const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window name of the workstation (its program file name)."),
+    const QCommandLineOption window(QStringLiteral("window"),
+                                    QStringLiteral("Window name of the workstation (its program file name)."),
                                     QStringLiteral("name"), QStringLiteral("quenvia"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Longest wait in milliseconds."),
                                      QStringLiteral("ms"), QStringLiteral("30000"));

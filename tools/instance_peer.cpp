@@ -16,15 +16,15 @@ namespace {
 
 enum ExitStatus { First = 0, BadUse = 1, BroughtForward = 4, NotAnswered = 5 };
 
-void say(const char* line)
+void say(const char *line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;

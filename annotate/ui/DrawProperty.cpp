@@ -19,28 +19,27 @@
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QSpinBox* spinBox(int minimum, int maximum, const char* name)
+QSpinBox *spinBox(int minimum, int maximum, const char *name)
 {
-    auto* box = named(new QSpinBox, name);
+    auto *box = named(new QSpinBox, name);
     box->setRange(minimum, maximum);
     box->setGroupSeparatorShown(false);
     return box;
 }
 
-QWidget* sectionLine(const QString& title)
+QWidget *sectionLine(const QString &title)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(title));
-    auto* line = new QFrame;
+    auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line, 1);
@@ -48,34 +47,31 @@ QWidget* sectionLine(const QString& title)
 }
 
 // Lines end with CR LF in the annotation and with LF in the edit.
-QString toEditText(const QString& text)
+QString toEditText(const QString &text)
 {
     QString plain = text;
     return plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString fromEditText(const QString& text)
+QString fromEditText(const QString &text)
 {
     QString stored = text;
     return stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-}  // namespace
+} // namespace
 
-CLineProperty::CLineProperty(QWidget* parent)
-    : QWidget(parent),
-      m_lineColour(named(new CColourPicker, "lineColour")),
-      m_lineStyle(named(new CLinePicker, "lineStyle")),
-      m_lineWidth(spinBox(0, kMaxLineWidth, "lineWidth")),
+CLineProperty::CLineProperty(QWidget *parent)
+    : QWidget(parent), m_lineColour(named(new CColourPicker, "lineColour")),
+      m_lineStyle(named(new CLinePicker, "lineStyle")), m_lineWidth(spinBox(0, kMaxLineWidth, "lineWidth")),
       m_roundPen(named(new QCheckBox(QString::fromUtf8("圆形画笔")), "roundPen")),
       m_fillColour(named(new CColourPicker, "fillColour")),
       m_transparent(named(new QCheckBox(QString::fromUtf8("透明(&T)")), "transparent")),
-      m_startStyle(named(new CArrowPicker, "startStyle")),
-      m_endStyle(named(new CArrowPicker, "endStyle")),
+      m_startStyle(named(new CArrowPicker, "startStyle")), m_endStyle(named(new CArrowPicker, "endStyle")),
       m_startSize(spinBox(kMinArrowSize, kMaxArrowSize, "startSize")),
       m_endSize(spinBox(kMinArrowSize, kMaxArrowSize, "endSize"))
 {
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     grid->addWidget(sectionLine(QStringLiteral("Line")), 0, 0, 1, 4);
     grid->addWidget(new QLabel(QString::fromUtf8("颜色:")), 1, 0);
     grid->addWidget(m_lineColour, 1, 1);
@@ -88,7 +84,7 @@ CLineProperty::CLineProperty(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Color:")), 4, 0);
     grid->addWidget(m_fillColour, 4, 1);
     grid->addWidget(m_transparent, 4, 3);
-    QWidget* arrowSection = sectionLine(QStringLiteral("Arrow "));
+    QWidget *arrowSection = sectionLine(QStringLiteral("Arrow "));
     arrowSection->setEnabled(false);
     grid->addWidget(arrowSection, 5, 0, 1, 4);
     grid->addWidget(new QLabel(QString::fromUtf8("开始风格:")), 6, 0);
@@ -102,7 +98,7 @@ CLineProperty::CLineProperty(QWidget* parent)
     setWindowTitle(QStringLiteral("Line / Border"));
 }
 
-void CLineProperty::SetValues(const LineProperties& values)
+void CLineProperty::SetValues(const LineProperties &values)
 {
     m_values = values;
     m_transparent->setChecked(values.transparent);
@@ -115,8 +111,8 @@ void CLineProperty::SetValues(const LineProperties& values)
     m_fillColour->SetColour(values.fillColour);
     m_lineColour->SetColour(values.lineColour);
     m_lineStyle->SetStyle(values.lineStyle);
-    for (QWidget* arrowControl : {static_cast<QWidget*>(m_startStyle), static_cast<QWidget*>(m_endStyle),
-                                  static_cast<QWidget*>(m_startSize), static_cast<QWidget*>(m_endSize)})
+    for (QWidget *arrowControl : {static_cast<QWidget *>(m_startStyle), static_cast<QWidget *>(m_endStyle),
+                                  static_cast<QWidget *>(m_startSize), static_cast<QWidget *>(m_endSize)})
         arrowControl->setEnabled(values.arrowsEnabled);
     update();
 }
@@ -137,19 +133,17 @@ LineProperties CLineProperty::Values() const
     return values;
 }
 
-CTextProperty::CTextProperty(QWidget* parent)
-    : QWidget(parent),
-      m_text(named(new QPlainTextEdit, "text")),
-      m_kind(named(new QComboBox, "kind")),
+CTextProperty::CTextProperty(QWidget *parent)
+    : QWidget(parent), m_text(named(new QPlainTextEdit, "text")), m_kind(named(new QComboBox, "kind")),
       m_secondStyle(named(new QComboBox, "secondStyle"))
 {
     m_kind->addItems({QStringLiteral("Rectangle"), QStringLiteral("Rounded Rectangle"), QStringLiteral("Ellipse"),
                       QStringLiteral("Line"), QStringLiteral("Arrow Line")});
     m_secondStyle->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    auto* font = named(new QPushButton(QStringLiteral("Font...")), "font");
+    auto *font = named(new QPushButton(QStringLiteral("Font...")), "font");
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
 
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Text:")), 0, 0);
     grid->addWidget(m_text, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Kind:")), 1, 0);
@@ -160,7 +154,7 @@ CTextProperty::CTextProperty(QWidget* parent)
     setWindowTitle(QStringLiteral("Text"));
 }
 
-void CTextProperty::SetValues(const TextProperties& values)
+void CTextProperty::SetValues(const TextProperties &values)
 {
     m_values = values;
     m_text->setPlainText(toEditText(values.text));
@@ -174,8 +168,10 @@ TextProperties CTextProperty::Values() const
 {
     TextProperties values = m_values;
     values.text = fromEditText(m_text->toPlainText());
-    if (m_kind->currentIndex() >= 0) values.kind = m_kind->currentIndex();
-    if (m_secondStyle->currentIndex() >= 0) values.secondStyle = m_secondStyle->currentIndex();
+    if (m_kind->currentIndex() >= 0)
+        values.kind = m_kind->currentIndex();
+    if (m_secondStyle->currentIndex() >= 0)
+        values.secondStyle = m_secondStyle->currentIndex();
     return values;
 }
 
@@ -183,41 +179,45 @@ void CTextProperty::OnFont()
 {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, m_values.font, this);
-    if (!ok) return;
+    if (!ok)
+        return;
     m_values.font = font;
     m_values.fontChosen = true;
     m_text->setFont(font);
 }
 
-CDrawProperty::CDrawProperty(bool withTextPage, QWidget* parent) : QDialog(parent), m_linePage(new CLineProperty)
+CDrawProperty::CDrawProperty(bool withTextPage, QWidget *parent) : QDialog(parent), m_linePage(new CLineProperty)
 {
     setWindowTitle(QString::fromUtf8("属性"));
-    auto* tabs = named(new QTabWidget, "pages");
+    auto *tabs = named(new QTabWidget, "pages");
     tabs->addTab(m_linePage, m_linePage->windowTitle());
     if (withTextPage) {
         m_textPage = new CTextProperty;
         tabs->addTab(m_textPage, m_textPage->windowTitle());
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
 }
 
-bool EditDrawObjProperties(CDrawObj& object)
+bool EditDrawObjProperties(CDrawObj &object)
 {
     const std::optional<TextProperties> text = LoadTextProperties(object);
     // A plain annotation object gets an empty text page; no annotation of the program is one.
     const bool withTextPage = text || object.GetRuntimeClass() == DrawClass::DrawObj;
     CDrawProperty sheet(withTextPage, QApplication::activeWindow());
     sheet.LinePage()->SetValues(LoadLineProperties(object));
-    if (text) sheet.TextPage()->SetValues(*text);
-    if (sheet.exec() != QDialog::Accepted) return false;
+    if (text)
+        sheet.TextPage()->SetValues(*text);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
     StoreLineProperties(sheet.LinePage()->Values(), object);
-    if (text) StoreTextProperties(sheet.TextPage()->Values(), object);
+    if (text)
+        StoreTextProperties(sheet.TextPage()->Values(), object);
     return true;
 }

@@ -20,7 +20,7 @@ class CPickerPopup : public QWidget {
     Q_OBJECT
 
 public:
-    CPickerPopup(CPickerButton* owner, qint64 initial);
+    CPickerPopup(CPickerButton *owner, qint64 initial);
 
     int HotCell() const { return m_nHot; }
     int ChosenCell() const { return m_nChosen; }
@@ -31,18 +31,18 @@ public:
     void EndSelection(bool ok);
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    int CellAt(const QPoint& point) const;
-    void PaintCell(QPainter& painter, int cell);
+    int CellAt(const QPoint &point) const;
+    void PaintCell(QPainter &painter, int cell);
 
-    CPickerButton* m_owner;
+    CPickerButton *m_owner;
     qint64 m_initial;
     qint64 m_current;
     int m_nHot = kNoCell;
@@ -54,13 +54,13 @@ class CPickerButton : public QPushButton {
     Q_OBJECT
 
 public:
-    explicit CPickerButton(QWidget* parent = nullptr);
+    explicit CPickerButton(QWidget *parent = nullptr);
 
     bool IsActive() const { return m_bActive; }
     // When on, hovering in the popup changes the picker's value at once.
     void SetTrackSelection(bool track) { m_bTrackSelection = track; }
     // The popup while it is open.
-    CPickerPopup* Popup() const { return m_popup; }
+    CPickerPopup *Popup() const { return m_popup; }
 
     QSize sizeHint() const override;
 
@@ -86,14 +86,14 @@ protected:
     virtual std::optional<qint64> CellValue(int cell) const = 0;
     virtual int StepFrom(int hot, PickerKey key) const = 0;
     // Draws a cell's content inside its highlight and edge.
-    virtual void PaintCellContent(QPainter& painter, int cell, const QRect& rect) const = 0;
+    virtual void PaintCellContent(QPainter &painter, int cell, const QRect &rect) const = 0;
     // The value an OK ends with; nothing turns it into a cancel.
     virtual std::optional<qint64> ConfirmedValue(int hot, qint64 current, qint64 initial);
     // Draws the value in the button's face, left of the arrow.
-    virtual void PaintFace(QPainter& painter, const QRect& area) const = 0;
+    virtual void PaintFace(QPainter &painter, const QRect &area) const = 0;
     virtual bool ShowsFocus() const { return true; }
 
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void OpenPopup();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMargin = 2;          // the popups' edge
+constexpr int kMargin = 2; // the popups' edge
 constexpr int kColourBox = 18;
 constexpr int kArrowCell = 30;
 constexpr int kLineCellWidth = 85;
@@ -20,20 +20,20 @@ constexpr int kFaceLineUnit = 4;
 std::vector<int> cellsUpTo(int count)
 {
     std::vector<int> cells;
-    for (int i = 0; i < count; ++i) cells.push_back(i);
+    for (int i = 0; i < count; ++i)
+        cells.push_back(i);
     return cells;
 }
 
-QColor colourOrFace(COLORREF colour, const QPalette& palette)
+QColor colourOrFace(COLORREF colour, const QPalette &palette)
 {
     return colour == CLR_DEFAULT ? palette.color(QPalette::Button) : ColourOf(colour);
 }
 
-}  // namespace
+} // namespace
 
-CColourPicker::CColourPicker(QWidget* parent)
-    : CPickerButton(parent),
-      m_strDefaultText(QStringLiteral("Automatic")),
+CColourPicker::CColourPicker(QWidget *parent)
+    : CPickerButton(parent), m_strDefaultText(QStringLiteral("Automatic")),
       m_strCustomText(QStringLiteral("More Colours..."))
 {
 }
@@ -62,17 +62,22 @@ QSize CColourPicker::PopupSize() const
     int width = kColourColumns * kColourBox + 2 * kMargin;
     int height = rows * kColourBox + 2 * kMargin;
     const QSize box = TextBoxSize();
-    if (!m_strDefaultText.isEmpty() || !m_strCustomText.isEmpty()) width = std::max(width, box.width());
-    if (!m_strDefaultText.isEmpty()) height += box.height() + 3 * kMargin;
-    if (!m_strCustomText.isEmpty()) height += box.height() + 3 * kMargin;
+    if (!m_strDefaultText.isEmpty() || !m_strCustomText.isEmpty())
+        width = std::max(width, box.width());
+    if (!m_strDefaultText.isEmpty())
+        height += box.height() + 3 * kMargin;
+    if (!m_strCustomText.isEmpty())
+        height += box.height() + 3 * kMargin;
     return QSize(width, height);
 }
 
 std::vector<int> CColourPicker::PopupCells() const
 {
     std::vector<int> cells = cellsUpTo(kColourCount);
-    if (!m_strDefaultText.isEmpty()) cells.push_back(kDefaultBox);
-    if (!m_strCustomText.isEmpty()) cells.push_back(kCustomBox);
+    if (!m_strDefaultText.isEmpty())
+        cells.push_back(kDefaultBox);
+    if (!m_strCustomText.isEmpty())
+        cells.push_back(kCustomBox);
     return cells;
 }
 
@@ -80,9 +85,11 @@ QRect CColourPicker::CellRect(int cell) const
 {
     const QSize popup = PopupSize();
     const int boxHeight = TextBoxSize().height();
-    if (cell == kDefaultBox) return QRect(kMargin, kMargin, popup.width() - 2 * kMargin, boxHeight + 2 * kMargin);
+    if (cell == kDefaultBox)
+        return QRect(kMargin, kMargin, popup.width() - 2 * kMargin, boxHeight + 2 * kMargin);
     if (cell == kCustomBox)
-        return QRect(kMargin, popup.height() - boxHeight - 3 * kMargin, popup.width() - 2 * kMargin, boxHeight + kMargin);
+        return QRect(kMargin, popup.height() - boxHeight - 3 * kMargin, popup.width() - 2 * kMargin,
+                     boxHeight + kMargin);
     return QRect(kMargin + (cell % kColourColumns) * kColourBox, GridTop() + (cell / kColourColumns) * kColourBox,
                  kColourBox, kColourBox);
 }
@@ -99,8 +106,10 @@ int CColourPicker::ChosenCell(qint64 initial) const
 
 std::optional<qint64> CColourPicker::CellValue(int cell) const
 {
-    if (cell == kDefaultBox) return qint64(CLR_DEFAULT);
-    if (cell >= 0 && cell < kColourCount) return qint64(kColourTable[cell].colour);
+    if (cell == kDefaultBox)
+        return qint64(CLR_DEFAULT);
+    if (cell >= 0 && cell < kColourCount)
+        return qint64(kColourTable[cell].colour);
     return std::nullopt;
 }
 
@@ -109,7 +118,7 @@ int CColourPicker::StepFrom(int hot, PickerKey key) const
     return ColourGridStep(hot, key, !m_strDefaultText.isEmpty(), !m_strCustomText.isEmpty());
 }
 
-void CColourPicker::PaintCellContent(QPainter& painter, int cell, const QRect& rect) const
+void CColourPicker::PaintCellContent(QPainter &painter, int cell, const QRect &rect) const
 {
     painter.setPen(palette().color(QPalette::Dark));
     if (cell >= 0 && cell < kColourCount) {
@@ -117,7 +126,7 @@ void CColourPicker::PaintCellContent(QPainter& painter, int cell, const QRect& r
         painter.drawRect(rect.adjusted(kMargin + 1, kMargin + 1, -kMargin - 2, -kMargin - 2));
         return;
     }
-    const QString& text = cell == kDefaultBox ? m_strDefaultText : m_strCustomText;
+    const QString &text = cell == kDefaultBox ? m_strDefaultText : m_strCustomText;
     if (cell == kDefaultBox) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(2 * kMargin + 1, 2 * kMargin + 1, -2 * kMargin - 2, -2 * kMargin - 2));
@@ -128,21 +137,23 @@ void CColourPicker::PaintCellContent(QPainter& painter, int cell, const QRect& r
 
 std::optional<qint64> CColourPicker::ConfirmedValue(int hot, qint64 current, qint64 initial)
 {
-    if (hot != kCustomBox) return current;
+    if (hot != kCustomBox)
+        return current;
     QColorDialog dialog(colourOrFace(COLORREF(initial), palette()), this);
     dialog.setObjectName(QStringLiteral("moreColours"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     const QColor chosen = dialog.selectedColor();
     return qint64(RGB(chosen.red(), chosen.green(), chosen.blue()));
 }
 
-void CColourPicker::PaintFace(QPainter& painter, const QRect& area) const
+void CColourPicker::PaintFace(QPainter &painter, const QRect &area) const
 {
     const QColor swatch = isEnabled() ? colourOrFace(m_crColour, palette()) : palette().color(QPalette::Button);
     painter.fillRect(area, swatch);
 }
 
-CArrowPicker::CArrowPicker(QWidget* parent) : CPickerButton(parent) {}
+CArrowPicker::CArrowPicker(QWidget *parent) : CPickerButton(parent) {}
 
 QSize CArrowPicker::PopupSize() const
 {
@@ -181,17 +192,17 @@ int CArrowPicker::StepFrom(int hot, PickerKey key) const
     return GridStep(hot, key, kArrowStyleCount, kArrowColumns);
 }
 
-void CArrowPicker::PaintCellContent(QPainter& painter, int cell, const QRect& rect) const
+void CArrowPicker::PaintCellContent(QPainter &painter, int cell, const QRect &rect) const
 {
     DrawArrowSample(painter, rect.adjusted(4, 4, -4, -4), kArrowStyleTable[cell].style);
 }
 
-void CArrowPicker::PaintFace(QPainter& painter, const QRect& area) const
+void CArrowPicker::PaintFace(QPainter &painter, const QRect &area) const
 {
     DrawArrowSample(painter, area.adjusted(15, 0, -15, 0), m_nStyle);
 }
 
-CLinePicker::CLinePicker(QWidget* parent) : CPickerButton(parent) {}
+CLinePicker::CLinePicker(QWidget *parent) : CPickerButton(parent) {}
 
 QSize CLinePicker::PopupSize() const
 {
@@ -226,16 +237,17 @@ std::optional<qint64> CLinePicker::CellValue(int cell) const
 int CLinePicker::StepFrom(int hot, PickerKey key) const
 {
     // One column: only Up and Down move.
-    if (key == PickerKey::Left || key == PickerKey::Right) return hot;
+    if (key == PickerKey::Left || key == PickerKey::Right)
+        return hot;
     return GridStep(hot, key, kLineStyleCount, 1);
 }
 
-void CLinePicker::PaintCellContent(QPainter& painter, int cell, const QRect& rect) const
+void CLinePicker::PaintCellContent(QPainter &painter, int cell, const QRect &rect) const
 {
     DrawLineSample(painter, rect.adjusted(4, 4, -4, -4), kLineStyleTable[cell].style, kPopupLineUnit);
 }
 
-void CLinePicker::PaintFace(QPainter& painter, const QRect& area) const
+void CLinePicker::PaintFace(QPainter &painter, const QRect &area) const
 {
     painter.fillRect(area, palette().color(QPalette::Button));
     DrawLineSample(painter, area.adjusted(2, 0, -2, 0), m_nStyle, kFaceLineUnit);

@@ -11,13 +11,13 @@ class CColourPicker : public CPickerButton {
     Q_OBJECT
 
 public:
-    explicit CColourPicker(QWidget* parent = nullptr);
+    explicit CColourPicker(QWidget *parent = nullptr);
 
     COLORREF GetColour() const { return m_crColour; }
     void SetColour(COLORREF colour);
     // An empty text leaves its box out of the popup.
-    void SetDefaultText(const QString& text) { m_strDefaultText = text; }
-    void SetCustomText(const QString& text) { m_strCustomText = text; }
+    void SetDefaultText(const QString &text) { m_strDefaultText = text; }
+    void SetCustomText(const QString &text) { m_strCustomText = text; }
 
 protected:
     qint64 Value() const override { return qint64(m_crColour); }
@@ -29,9 +29,9 @@ protected:
     int ChosenCell(qint64 initial) const override;
     std::optional<qint64> CellValue(int cell) const override;
     int StepFrom(int hot, PickerKey key) const override;
-    void PaintCellContent(QPainter& painter, int cell, const QRect& rect) const override;
+    void PaintCellContent(QPainter &painter, int cell, const QRect &rect) const override;
     std::optional<qint64> ConfirmedValue(int hot, qint64 current, qint64 initial) override;
-    void PaintFace(QPainter& painter, const QRect& area) const override;
+    void PaintFace(QPainter &painter, const QRect &area) const override;
 
 private:
     // Height of a text box and the width the texts need.
@@ -48,7 +48,7 @@ class CArrowPicker : public CPickerButton {
     Q_OBJECT
 
 public:
-    explicit CArrowPicker(QWidget* parent = nullptr);
+    explicit CArrowPicker(QWidget *parent = nullptr);
 
     int GetStyle() const { return m_nStyle; }
     // Does not redraw.
@@ -64,8 +64,8 @@ protected:
     int ChosenCell(qint64 initial) const override;
     std::optional<qint64> CellValue(int cell) const override;
     int StepFrom(int hot, PickerKey key) const override;
-    void PaintCellContent(QPainter& painter, int cell, const QRect& rect) const override;
-    void PaintFace(QPainter& painter, const QRect& area) const override;
+    void PaintCellContent(QPainter &painter, int cell, const QRect &rect) const override;
+    void PaintFace(QPainter &painter, const QRect &area) const override;
 
 private:
     int m_nStyle = 0;
@@ -76,7 +76,7 @@ class CLinePicker : public CPickerButton {
     Q_OBJECT
 
 public:
-    explicit CLinePicker(QWidget* parent = nullptr);
+    explicit CLinePicker(QWidget *parent = nullptr);
 
     int GetStyle() const { return m_nStyle; }
     // Does not redraw.
@@ -92,8 +92,8 @@ protected:
     int ChosenCell(qint64 initial) const override;
     std::optional<qint64> CellValue(int cell) const override;
     int StepFrom(int hot, PickerKey key) const override;
-    void PaintCellContent(QPainter& painter, int cell, const QRect& rect) const override;
-    void PaintFace(QPainter& painter, const QRect& area) const override;
+    void PaintCellContent(QPainter &painter, int cell, const QRect &rect) const override;
+    void PaintFace(QPainter &painter, const QRect &area) const override;
     // The sample fills the face; a focus frame would cut through it.
     bool ShowsFocus() const override { return false; }
 

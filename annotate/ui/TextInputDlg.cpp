@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kEditWidth = 250;   // about 163 dialog units
-constexpr int kEditHeight = 150;  // about 91 dialog units
+constexpr int kEditWidth = 250;  // about 163 dialog units
+constexpr int kEditHeight = 150; // about 91 dialog units
 
 QString withLineFeeds(QString text)
 {
@@ -23,11 +23,11 @@ QString withCrLf(QString text)
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-}  // namespace
+} // namespace
 
-CTextInputDlg::CTextInputDlg(QWidget* parent) : CTextInputDlg(parent, QString()) {}
+CTextInputDlg::CTextInputDlg(QWidget *parent) : CTextInputDlg(parent, QString()) {}
 
-CTextInputDlg::CTextInputDlg(QWidget* parent, const QString& text) : QDialog(parent), m_strText(text)
+CTextInputDlg::CTextInputDlg(QWidget *parent, const QString &text) : QDialog(parent), m_strText(text)
 {
     setWindowTitle(QStringLiteral("输入文本"));
     setModal(true);
@@ -39,7 +39,7 @@ CTextInputDlg::CTextInputDlg(QWidget* parent, const QString& text) : QDialog(par
     m_edit->setTabChangesFocus(true);
     m_edit->setPlainText(withLineFeeds(m_strText));
 
-    auto* separator = new QFrame(this);
+    auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
 
@@ -50,14 +50,15 @@ CTextInputDlg::CTextInputDlg(QWidget* parent, const QString& text) : QDialog(par
     m_btnCancel =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消(&C)"), this);
     m_btnCancel->setObjectName(QStringLiteral("cancelButton"));
-    for (QPushButton* button : {m_btnFont, m_btnOk, m_btnCancel}) button->setAutoDefault(false);
+    for (QPushButton *button : {m_btnFont, m_btnOk, m_btnCancel})
+        button->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_btnFont);
     buttons->addStretch();
     buttons->addWidget(m_btnOk);
     buttons->addWidget(m_btnCancel);
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addWidget(separator);
     layout->addLayout(buttons);
@@ -68,7 +69,7 @@ CTextInputDlg::CTextInputDlg(QWidget* parent, const QString& text) : QDialog(par
     m_edit->setFocus();
 }
 
-void CTextInputDlg::SetFont(const QFont& font)
+void CTextInputDlg::SetFont(const QFont &font)
 {
     m_font = font;
     m_edit->setFont(m_font);
@@ -89,15 +90,17 @@ void CTextInputDlg::OnFont()
 {
     // Underline and strike-out stay with the font; the font dialog offers no colour.
     QFontDialog dialog(m_font, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     SetFont(dialog.selectedFont());
 }
 
-bool RunTextInputDialog(QString& text, QFont& font)
+bool RunTextInputDialog(QString &text, QFont &font)
 {
     CTextInputDlg dialog(nullptr, text);
     dialog.SetFont(font);
-    if (dialog.DoModal() != QDialog::Accepted) return false;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
     text = dialog.GetText();
     font = dialog.GetFont();
     return true;

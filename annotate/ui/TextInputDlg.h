@@ -13,15 +13,15 @@ class CTextInputDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CTextInputDlg(QWidget* parent = nullptr);
+    explicit CTextInputDlg(QWidget *parent = nullptr);
     // `text` is shown to start with; its lines may end with CR LF or LF.
-    CTextInputDlg(QWidget* parent, const QString& text);
+    CTextInputDlg(QWidget *parent, const QString &text);
 
     // The font the edit shows; the font button replaces it.
-    void SetFont(const QFont& font);
-    const QFont& GetFont() const { return m_font; }
+    void SetFont(const QFont &font);
+    const QFont &GetFont() const { return m_font; }
     // After OK the text typed, lines joined by CR LF; before, the text given to start with.
-    const QString& GetText() const { return m_strText; }
+    const QString &GetText() const { return m_strText; }
 
     // Ends with QDialog::Accepted on OK, else QDialog::Rejected.
     int DoModal();
@@ -33,12 +33,12 @@ private:
 
     QFont m_font;
     QString m_strText;
-    QPlainTextEdit* m_edit = nullptr;
-    QPushButton* m_btnFont = nullptr;
-    QPushButton* m_btnOk = nullptr;
-    QPushButton* m_btnCancel = nullptr;
+    QPlainTextEdit *m_edit = nullptr;
+    QPushButton *m_btnFont = nullptr;
+    QPushButton *m_btnOk = nullptr;
+    QPushButton *m_btnCancel = nullptr;
 };
 
 // Asks for a text in the dialog with `text` and `font` to start with; on OK writes the typed text
 // and the chosen font back and answers true.
-bool RunTextInputDialog(QString& text, QFont& font);
+bool RunTextInputDialog(QString &text, QFont &font);

@@ -14,12 +14,12 @@ constexpr std::size_t kFirstFileRead = 4 * 1024;
 constexpr std::size_t kInflateInputSize = 16 * 1024;
 } // namespace
 
-MemoryByteSource::MemoryByteSource(const std::uint8_t* data, std::size_t size, std::size_t start)
+MemoryByteSource::MemoryByteSource(const std::uint8_t *data, std::size_t size, std::size_t start)
     : m_data(data), m_size(size), m_pos(std::min(start, size))
 {
 }
 
-std::size_t MemoryByteSource::Read(std::uint8_t* out, std::size_t n)
+std::size_t MemoryByteSource::Read(std::uint8_t *out, std::size_t n)
 {
     n = std::min(n, m_size - m_pos);
     if (n > 0)
@@ -38,7 +38,7 @@ bool MemoryByteSource::Skip(std::uint64_t n)
     return true;
 }
 
-FileByteSource::FileByteSource(const OpenFile& file, std::uint64_t start)
+FileByteSource::FileByteSource(const OpenFile &file, std::uint64_t start)
     : m_fd(file.Descriptor()), m_size(file.IsOpen() ? file.Size() : 0), m_pos(std::min(start, m_size)),
       m_buffer(new std::uint8_t[kFileBufferSize]), m_refillSize(kFirstFileRead)
 {
@@ -54,7 +54,7 @@ bool FileByteSource::Refill()
     } while (got < 0 && errno == EINTR);
     m_refillSize = std::min(m_refillSize * 2, kFileBufferSize);
     if (got <= 0) {
-        m_size = m_pos;  // a read error ends the data here
+        m_size = m_pos; // a read error ends the data here
         return false;
     }
     m_bufferStart = 0;
@@ -62,7 +62,7 @@ bool FileByteSource::Refill()
     return true;
 }
 
-std::size_t FileByteSource::Read(std::uint8_t* out, std::size_t n)
+std::size_t FileByteSource::Read(std::uint8_t *out, std::size_t n)
 {
     std::size_t copied = 0;
     while (copied < n) {
@@ -108,7 +108,7 @@ InflatingByteSource::~InflatingByteSource()
         inflateEnd(&m_stream);
 }
 
-std::size_t InflatingByteSource::Read(std::uint8_t* out, std::size_t n)
+std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
 {
     if (m_ended)
         return 0;
@@ -126,7 +126,7 @@ std::size_t InflatingByteSource::Read(std::uint8_t* out, std::size_t n)
             m_stream.avail_in = uInt(m_compressed->Read(m_input.data(), m_input.size()));
         }
         const int status = inflate(&m_stream, Z_NO_FLUSH);
-        if (status != Z_OK) {  // stream end, a damaged stream or no progress possible
+        if (status != Z_OK) { // stream end, a damaged stream or no progress possible
             m_ended = true;
             break;
         }

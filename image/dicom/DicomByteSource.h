@@ -16,7 +16,7 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Copies up to n bytes into out; answers how many were copied (fewer only at the end).
-    virtual std::size_t Read(std::uint8_t* out, std::size_t n) = 0;
+    virtual std::size_t Read(std::uint8_t *out, std::size_t n) = 0;
     // Moves n bytes forward; false when the data ends first (the position is then at the end).
     virtual bool Skip(std::uint64_t n) = 0;
     virtual std::uint64_t Position() const = 0;
@@ -24,13 +24,13 @@ public:
 
 class MemoryByteSource : public ByteSource {
 public:
-    MemoryByteSource(const std::uint8_t* data, std::size_t size, std::size_t start);
-    std::size_t Read(std::uint8_t* out, std::size_t n) override;
+    MemoryByteSource(const std::uint8_t *data, std::size_t size, std::size_t start);
+    std::size_t Read(std::uint8_t *out, std::size_t n) override;
     bool Skip(std::uint64_t n) override;
     std::uint64_t Position() const override { return m_pos; }
 
 private:
-    const std::uint8_t* m_data;
+    const std::uint8_t *m_data;
     std::size_t m_size;
     std::size_t m_pos;
 };
@@ -39,8 +39,8 @@ class FileByteSource : public ByteSource {
 public:
     // Reads file from start; the file must stay open while the source is used. A file that is not
     // open reads as an empty one.
-    FileByteSource(const OpenFile& file, std::uint64_t start);
-    std::size_t Read(std::uint8_t* out, std::size_t n) override;
+    FileByteSource(const OpenFile &file, std::uint64_t start);
+    std::size_t Read(std::uint8_t *out, std::size_t n) override;
     bool Skip(std::uint64_t n) override;
     std::uint64_t Position() const override { return m_pos; }
 
@@ -49,10 +49,10 @@ private:
 
     int m_fd;
     std::uint64_t m_size;
-    std::uint64_t m_pos;            // file offset of the next byte handed out
+    std::uint64_t m_pos; // file offset of the next byte handed out
     std::unique_ptr<std::uint8_t[]> m_buffer;
-    std::size_t m_refillSize;       // grows with each refill: most walks need only the first few kilobytes
-    std::size_t m_bufferStart = 0;  // next unread byte in m_buffer
+    std::size_t m_refillSize;      // grows with each refill: most walks need only the first few kilobytes
+    std::size_t m_bufferStart = 0; // next unread byte in m_buffer
     std::size_t m_bufferEnd = 0;
 };
 
@@ -62,9 +62,9 @@ public:
     // Inflated data past maxBytes ends the source and sets Overflowed().
     InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader, std::uint64_t maxBytes);
     ~InflatingByteSource() override;
-    InflatingByteSource(const InflatingByteSource&) = delete;
-    InflatingByteSource& operator=(const InflatingByteSource&) = delete;
-    std::size_t Read(std::uint8_t* out, std::size_t n) override;
+    InflatingByteSource(const InflatingByteSource &) = delete;
+    InflatingByteSource &operator=(const InflatingByteSource &) = delete;
+    std::size_t Read(std::uint8_t *out, std::size_t n) override;
     bool Skip(std::uint64_t n) override;
     std::uint64_t Position() const override { return m_pos; }
     bool Overflowed() const { return m_overflowed; }

@@ -11,21 +11,21 @@
 namespace {
 
 // A failed look-up is logged with the element's name; a missing element is no failure.
-void LogLookupFailure(const OFCondition& status, const DcmTagKey& tag)
+void LogLookupFailure(const OFCondition &status, const DcmTagKey &tag)
 {
     if (status.good() || status == EC_TagNotFound)
         return;
     qCWarning(lcImage) << "cannot read element" << DcmTag(tag).getTagName() << ":" << status.text();
 }
 
-bool LogInsertFailure(const DcmTagKey& tag, const char* why)
+bool LogInsertFailure(const DcmTagKey &tag, const char *why)
 {
     qCWarning(lcImage) << "cannot insert element" << DcmTag(tag).getTagName() << ":" << why;
     return false;
 }
 
 // Value `position` of a decimal element, read without regard to the user's locale; 0 when missing.
-float ReadDecimal(DcmItem& item, const DcmTagKey& tag, unsigned long position)
+float ReadDecimal(DcmItem &item, const DcmTagKey &tag, unsigned long position)
 {
     Float64 value = 0.0;
     const OFCondition status = item.findAndGetFloat64(tag, value, position);
@@ -34,7 +34,7 @@ float ReadDecimal(DcmItem& item, const DcmTagKey& tag, unsigned long position)
 }
 
 // The first value of an integer element, read as its value representation stores it.
-OFCondition ReadFirstInteger(DcmElement& element, int& value)
+OFCondition ReadFirstInteger(DcmElement &element, int &value)
 {
     OFCondition status = EC_IllegalCall;
     switch (element.ident()) {
@@ -75,14 +75,14 @@ OFCondition ReadFirstInteger(DcmElement& element, int& value)
     return status;
 }
 
-DcmDataset* DatasetOf(DcmFileFormat* fileFormat)
+DcmDataset *DatasetOf(DcmFileFormat *fileFormat)
 {
     return fileFormat != nullptr ? fileFormat->getDataset() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-OFString CDicomImage::FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub)
+OFString CDicomImage::FindString(DcmItem *pItem, const DcmTagKey &tag, bool bSearchIntoSub)
 {
     OFString value;
     if (pItem == nullptr)
@@ -92,7 +92,7 @@ OFString CDicomImage::FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSea
     return status.good() ? value : OFString();
 }
 
-int CDicomImage::FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub)
+int CDicomImage::FindInteger(DcmItem *pItem, const DcmTagKey &tag, bool bSearchIntoSub)
 {
     if (pItem == nullptr)
         return 0;
@@ -100,9 +100,9 @@ int CDicomImage::FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchI
     OFCondition status = pItem->search(tag, stack, ESM_fromHere, bSearchIntoSub);
     int value = 0;
     if (status.good()) {
-        DcmObject* found = stack.top();
+        DcmObject *found = stack.top();
         if (found != nullptr && found->isLeaf())
-            status = ReadFirstInteger(*static_cast<DcmElement*>(found), value);
+            status = ReadFirstInteger(*static_cast<DcmElement *>(found), value);
         else
             status = EC_IllegalCall;
     }
@@ -110,11 +110,11 @@ int CDicomImage::FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchI
     return status.good() ? value : 0;
 }
 
-bool CDicomImage::InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFString& value, bool bReplace)
+bool CDicomImage::InsertElement(DcmItem *pItem, const DcmTagKey &tag, const OFString &value, bool bReplace)
 {
     if (pItem == nullptr)
         return LogInsertFailure(tag, "no item");
-    DcmElement* element = DcmItem::newDicomElement(tag);
+    DcmElement *element = DcmItem::newDicomElement(tag);
     if (element == nullptr)
         return LogInsertFailure(tag, "no such element");
     if (!value.empty() && element->putOFStringArray(value).bad()) {
@@ -130,19 +130,19 @@ bool CDicomImage::InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFSt
 
 int CDicomImage::GetSamplesPerPixel()
 {
-    DcmDataset* dataset = DatasetOf(m_pFileFormat.get());
+    DcmDataset *dataset = DatasetOf(m_pFileFormat.get());
     return dataset != nullptr ? (FindInteger(dataset, DCM_SamplesPerPixel, false) & 0xFF) : 0;
 }
 
 float CDicomImage::GetRowSpacing()
 {
-    DcmDataset* dataset = DatasetOf(m_pFileFormat.get());
+    DcmDataset *dataset = DatasetOf(m_pFileFormat.get());
     return dataset != nullptr ? ReadDecimal(*dataset, DCM_PixelSpacing, 0) : 0.0f;
 }
 
 float CDicomImage::GetColumnSpacing()
 {
-    DcmDataset* dataset = DatasetOf(m_pFileFormat.get());
+    DcmDataset *dataset = DatasetOf(m_pFileFormat.get());
     if (dataset == nullptr)
         return 0.0f;
     // A single value stands for both directions.

@@ -24,21 +24,22 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    DescriptorProducer(const DescriptorProducer&) = delete;
-    DescriptorProducer& operator=(const DescriptorProducer&) = delete;
+    DescriptorProducer(const DescriptorProducer &) = delete;
+    DescriptorProducer &operator=(const DescriptorProducer &) = delete;
 
     OFBool good() const override { return m_status.good(); }
     OFCondition status() const override { return m_status; }
     OFBool eos() override { return m_pos >= m_size; }
     offile_off_t avail() override { return m_size - m_pos; }
-    offile_off_t read(void* buf, offile_off_t buflen) override
+    offile_off_t read(void *buf, offile_off_t buflen) override
     {
         if (m_fd < 0 || !m_status.good())
             return 0;
         const offile_off_t wanted = std::min(buflen, avail());
         offile_off_t done = 0;
         while (done < wanted) {
-            const ssize_t got = ::pread(m_fd, static_cast<char*>(buf) + done, size_t(wanted - done), off_t(m_pos + done));
+            const ssize_t got =
+                ::pread(m_fd, static_cast<char *>(buf) + done, size_t(wanted - done), off_t(m_pos + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -71,8 +72,10 @@ private:
 
 class DescriptorInputStream : public DcmInputStream {
 public:
-    DescriptorInputStream(int fd, offile_off_t size) : DcmInputStream(&m_producer), m_producer(fd, size), m_size(size) {}
-    DcmInputStreamFactory* newFactory() const override;
+    DescriptorInputStream(int fd, offile_off_t size) : DcmInputStream(&m_producer), m_producer(fd, size), m_size(size)
+    {
+    }
+    DcmInputStreamFactory *newFactory() const override;
 
 private:
     DescriptorProducer m_producer;
@@ -91,16 +94,16 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    DescriptorStreamFactory(const DescriptorStreamFactory&) = delete;
-    DescriptorStreamFactory& operator=(const DescriptorStreamFactory&) = delete;
+    DescriptorStreamFactory(const DescriptorStreamFactory &) = delete;
+    DescriptorStreamFactory &operator=(const DescriptorStreamFactory &) = delete;
 
-    DcmInputStream* create() const override
+    DcmInputStream *create() const override
     {
-        auto* stream = new DescriptorInputStream(m_fd, m_size);
+        auto *stream = new DescriptorInputStream(m_fd, m_size);
         stream->skip(m_offset);
         return stream;
     }
-    DcmInputStreamFactory* clone() const override { return new DescriptorStreamFactory(m_fd, m_size, m_offset); }
+    DcmInputStreamFactory *clone() const override { return new DescriptorStreamFactory(m_fd, m_size, m_offset); }
     // The toolkit tells only temporary files apart (it deletes those); ours is a plain file.
     DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
 
@@ -110,7 +113,7 @@ private:
     offile_off_t m_offset;
 };
 
-DcmInputStreamFactory* DescriptorInputStream::newFactory() const
+DcmInputStreamFactory *DescriptorInputStream::newFactory() const
 {
     // Behind an inflating filter file offsets mean nothing: the toolkit then reads values at once.
     if (currentProducer() != &m_producer)
@@ -118,7 +121,7 @@ DcmInputStreamFactory* DescriptorInputStream::newFactory() const
     return new DescriptorStreamFactory(m_producer.Descriptor(), m_size, tell());
 }
 
-bool Refuse(std::string* reason, const std::string& why)
+bool Refuse(std::string *reason, const std::string &why)
 {
     if (reason)
         *reason = why;
@@ -127,8 +130,8 @@ bool Refuse(std::string* reason, const std::string& why)
 
 } // namespace
 
-bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_GrpLenEncoding groupLength,
-                          Uint32 maxReadLength, std::string* reason)
+bool ReadCheckedDicomFile(const OpenFile &file, DcmFileFormat &fileFormat, E_GrpLenEncoding groupLength,
+                          Uint32 maxReadLength, std::string *reason)
 {
     if (!file.IsOpen())
         return Refuse(reason, file.Failure());
@@ -145,7 +148,7 @@ bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_Grp
         fileFormat.transferInit();
         status = fileFormat.read(stream, EXS_Unknown, groupLength, maxReadLength);
         fileFormat.transferEnd();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return Refuse(reason, "内存不足，无法读取文件");
     }
     if (status.bad())
@@ -153,8 +156,8 @@ bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_Grp
     return true;
 }
 
-bool ReadCheckedDicomFile(const char* path, DcmFileFormat& fileFormat, E_GrpLenEncoding groupLength,
-                          Uint32 maxReadLength, std::string* reason)
+bool ReadCheckedDicomFile(const char *path, DcmFileFormat &fileFormat, E_GrpLenEncoding groupLength,
+                          Uint32 maxReadLength, std::string *reason)
 {
     if (!path || !*path)
         return Refuse(reason, "没有给出文件名");

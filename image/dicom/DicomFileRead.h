@@ -12,9 +12,9 @@ class OpenFile;
 // Checks the open file's structure and reads it into `fileFormat` (meta header or not, as the
 // toolkit detects). Values longer than `maxReadLength` stay in the file until asked for. False
 // with the reason when the check refuses it or the toolkit cannot read it.
-bool ReadCheckedDicomFile(const OpenFile& file, DcmFileFormat& fileFormat, E_GrpLenEncoding groupLength,
-                          Uint32 maxReadLength, std::string* reason);
+bool ReadCheckedDicomFile(const OpenFile &file, DcmFileFormat &fileFormat, E_GrpLenEncoding groupLength,
+                          Uint32 maxReadLength, std::string *reason);
 
 // The same for a file named by path; a file that is not a regular file is refused unopened.
-bool ReadCheckedDicomFile(const char* path, DcmFileFormat& fileFormat, E_GrpLenEncoding groupLength,
-                          Uint32 maxReadLength, std::string* reason);
+bool ReadCheckedDicomFile(const char *path, DcmFileFormat &fileFormat, E_GrpLenEncoding groupLength,
+                          Uint32 maxReadLength, std::string *reason);

@@ -1,9 +1,9 @@
 #include "image/dicom/DicomImage.h"
 
-#include "image/files/BmpFile.h"
-#include "image/dicom/DicomInputGuard.h"
-#include "image/files/JpegFile.h"
 #include "image/dicom/DicomFileRead.h"
+#include "image/dicom/DicomInputGuard.h"
+#include "image/files/BmpFile.h"
+#include "image/files/JpegFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
-#include <dcmtk/dcmimage/diregist.h>  // lets DicomImage render colour images
+#include <dcmtk/dcmimage/diregist.h> // lets DicomImage render colour images
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/ofstd/ofstd.h>
 
@@ -39,9 +39,9 @@ bool CanDecodePixelData(E_TransferSyntax xfer)
 }
 
 // Whether the file began with a meta header (preamble and file meta information).
-bool HasMetaHeader(DcmFileFormat& fileFormat)
+bool HasMetaHeader(DcmFileFormat &fileFormat)
 {
-    DcmMetaInfo* meta = fileFormat.getMetaInfo();
+    DcmMetaInfo *meta = fileFormat.getMetaInfo();
     return meta != nullptr && meta->card() > 0;
 }
 
@@ -54,12 +54,12 @@ OFString FormatDouble(double value)
 }
 
 // Swaps row r with row height - 1 - r through one spare row.
-void TurnRowsUpsideDown(unsigned char* rows, long stride, long height)
+void TurnRowsUpsideDown(unsigned char *rows, long stride, long height)
 {
     std::vector<unsigned char> spare(static_cast<std::size_t>(stride));
     for (long top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        unsigned char* upper = rows + top * stride;
-        unsigned char* lower = rows + bottom * stride;
+        unsigned char *upper = rows + top * stride;
+        unsigned char *lower = rows + bottom * stride;
         std::memcpy(spare.data(), upper, spare.size());
         std::memcpy(upper, lower, spare.size());
         std::memcpy(lower, spare.data(), spare.size());
@@ -67,7 +67,7 @@ void TurnRowsUpsideDown(unsigned char* rows, long stride, long height)
 }
 
 // Zeroes the bytes past the last pixel of every row, which the toolkit skips.
-void ClearRowPadding(unsigned char* rows, long stride, long rowBytes, long height)
+void ClearRowPadding(unsigned char *rows, long stride, long rowBytes, long height)
 {
     if (stride <= rowBytes)
         return;
@@ -75,7 +75,7 @@ void ClearRowPadding(unsigned char* rows, long stride, long rowBytes, long heigh
         std::memset(rows + row * stride + rowBytes, 0, static_cast<std::size_t>(stride - rowBytes));
 }
 
-}  // namespace
+} // namespace
 
 CDicomImage::CDicomImage() = default;
 
@@ -99,14 +99,14 @@ void CDicomImage::Reset()
     m_dWindowWidth = 0.0;
 }
 
-bool CDicomImage::Fail(const std::string& reason)
+bool CDicomImage::Fail(const std::string &reason)
 {
     Reset();
     m_strLastError = reason;
     return false;
 }
 
-const std::string& CDicomImage::GetLastError() const
+const std::string &CDicomImage::GetLastError() const
 {
     return m_strLastError;
 }
@@ -116,7 +116,7 @@ E_TransferSyntax CDicomImage::GetTransferSyntax() const
     return m_eTransferSyntax;
 }
 
-bool CDicomImage::Load(const char* pszPath)
+bool CDicomImage::Load(const char *pszPath)
 {
     Reset();
     m_strLastError.clear();
@@ -132,7 +132,7 @@ bool CDicomImage::Load(const char* pszPath)
     if (!ReadCheckedDicomFile(pszPath, *fileFormat, EGL_noChange, DCM_MaxReadLength, &guardReason))
         return Fail(guardReason);
 
-    DcmDataset* dataset = fileFormat->getDataset();
+    DcmDataset *dataset = fileFormat->getDataset();
     m_eTransferSyntax = dataset->getOriginalXfer();
     if (!CanDecodePixelData(m_eTransferSyntax))
         return Fail("传输语法 " + TransferSyntaxText(m_eTransferSyntax) + " 的像素数据无法解码");
@@ -151,11 +151,11 @@ bool CDicomImage::Load(const char* pszPath)
     return true;
 }
 
-void CDicomImage::SupplyMissingWindow(DcmFileFormat& fileFormat)
+void CDicomImage::SupplyMissingWindow(DcmFileFormat &fileFormat)
 {
     // A file with a meta header and a zero width gets the min..max window too; a bare dataset only
     // when it stores no width at all. The placeholder texts are replaced once the values are known.
-    DcmDataset* dataset = fileFormat.getDataset();
+    DcmDataset *dataset = fileFormat.getDataset();
     const OFString widthText = FindString(dataset, DCM_WindowWidth, true);
     const bool hasWidth = HasMetaHeader(fileFormat) ? std::atoi(widthText.c_str()) != 0 : !widthText.empty();
     if (hasWidth)
@@ -170,7 +170,7 @@ bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)
     const bool defaulted = m_bWindowDefaulted;
     try {
         m_pDicomImage.reset(new DicomImage(m_pFileFormat.get(), eXfer, m_nOpenFlags, 0, 0));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         m_pDicomImage.reset();
         return Fail("内存不足，无法显示图像");
     }
@@ -190,7 +190,7 @@ bool CDicomImage::CreateDicomImage(E_TransferSyntax eXfer)
         width = maximum - minimum + 1.0;
         center = minimum + width * 0.5;
         m_pDicomImage->setWindow(center, width);
-        DcmDataset* dataset = m_pFileFormat->getDataset();
+        DcmDataset *dataset = m_pFileFormat->getDataset();
         InsertElement(dataset, DCM_WindowWidth, FormatDouble(width), true);
         InsertElement(dataset, DCM_WindowCenter, FormatDouble(center), true);
     }
@@ -221,7 +221,7 @@ bool CDicomImage::FreeBuffers()
     return true;
 }
 
-bool CDicomImage::SaveFrameAsBmp(const char* pszPath, unsigned long nFrame)
+bool CDicomImage::SaveFrameAsBmp(const char *pszPath, unsigned long nFrame)
 {
     if (!IsValid() || pszPath == nullptr || nFrame >= m_nFrameCount)
         return false;
@@ -234,7 +234,7 @@ bool CDicomImage::SaveFrameAsBmp(const char* pszPath, unsigned long nFrame)
     return WriteBmpFile(pszPath, bits.get(), GetWidth(), GetHeight(), bitsPerPixel, nullptr);
 }
 
-bool CDicomImage::SaveAsJpeg(const char* pszPath, int nQuality)
+bool CDicomImage::SaveAsJpeg(const char *pszPath, int nQuality)
 {
     if (!IsValid() || pszPath == nullptr)
         return false;
@@ -263,7 +263,7 @@ FrameBits CDicomImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
     const unsigned long size = static_cast<unsigned long>(stride) * static_cast<unsigned long>(height);
     if (size == 0)
         return nullptr;
-    FrameBits bits(new (std::nothrow) unsigned char[size]);  // every byte is written below
+    FrameBits bits(new (std::nothrow) unsigned char[size]); // every byte is written below
     if (!bits)
         return nullptr;
     try {
@@ -275,17 +275,17 @@ FrameBits CDicomImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
             TurnRowsUpsideDown(bits.get(), stride, height);
             return bits;
         }
-        void* data = bits.get();
+        void *data = bits.get();
         if (m_pDicomImage->createWindowsDIB(data, size, nFrame, nBitsPerPixel, 1) == 0)
             return nullptr;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return nullptr;
     }
     ClearRowPadding(bits.get(), stride, width * nBitsPerPixel / 8, height);
     return bits;
 }
 
-RGBQUAD* CDicomImage::GetColorTable()
+RGBQUAD *CDicomImage::GetColorTable()
 {
     return nullptr;
 }
@@ -320,7 +320,7 @@ unsigned long CDicomImage::GetDefaultFrame()
     return IsValid() ? m_pDicomImage->getRepresentativeFrame() : 0;
 }
 
-int CDicomImage::GetMinMaxValue(double* pMin, double* pMax, int nMode)
+int CDicomImage::GetMinMaxValue(double *pMin, double *pMax, int nMode)
 {
     if (!IsMonochrome() || pMin == nullptr || pMax == nullptr)
         return 0;
@@ -332,7 +332,7 @@ OFString CDicomImage::GetFileName()
     return m_strFileName;
 }
 
-bool CDicomImage::GetStoredWindow(double* pCenter, double* pWidth)
+bool CDicomImage::GetStoredWindow(double *pCenter, double *pWidth)
 {
     if (!IsValid() || !HasWindow() || pCenter == nullptr || pWidth == nullptr)
         return false;
@@ -353,14 +353,14 @@ bool CDicomImage::HasWindow()
     return m_bHasWindow;
 }
 
-int CDicomImage::GetWindow(double* pCenter, double* pWidth)
+int CDicomImage::GetWindow(double *pCenter, double *pWidth)
 {
     if (!HasWindow() || !IsMonochrome() || pCenter == nullptr || pWidth == nullptr)
         return 0;
     return m_pDicomImage->getWindow(*pCenter, *pWidth);
 }
 
-bool CDicomImage::GetValueRange(double* pUnsignedMax, double* pUnsignedMin, double* pSignedMax, double* pSignedMin)
+bool CDicomImage::GetValueRange(double *pUnsignedMax, double *pUnsignedMin, double *pSignedMax, double *pSignedMin)
 {
     if (!HasWindow() || !IsMonochrome())
         return false;
@@ -426,7 +426,7 @@ int CDicomImage::GetColumns()
     return m_pDicomImage ? static_cast<int>(m_pDicomImage->getWidth()) : 0;
 }
 
-DcmFileFormat* CDicomImage::GetFileFormat()
+DcmFileFormat *CDicomImage::GetFileFormat()
 {
     return m_pFileFormat.get();
 }

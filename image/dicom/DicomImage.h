@@ -23,21 +23,21 @@ class CDicomImage {
 public:
     CDicomImage();
     virtual ~CDicomImage();
-    CDicomImage(const CDicomImage&) = delete;
-    CDicomImage& operator=(const CDicomImage&) = delete;
+    CDicomImage(const CDicomImage &) = delete;
+    CDicomImage &operator=(const CDicomImage &) = delete;
 
     // Reads the file; on true GetFileName() answers pszPath.
-    virtual bool Load(const char* pszPath);
+    virtual bool Load(const char *pszPath);
     // Releases the class's pixel buffers or file; always true.
     virtual bool FreeBuffers();
-    virtual bool SaveFrameAsBmp(const char* pszPath, unsigned long nFrame);
-    virtual bool SaveAsJpeg(const char* pszPath, int nQuality);
+    virtual bool SaveFrameAsBmp(const char *pszPath, unsigned long nFrame);
+    virtual bool SaveAsJpeg(const char *pszPath, int nQuality);
     // The image can deliver pixels.
     virtual bool IsValid();
     // Frame nFrame as DIB rows at nBitsPerPixel (8 or 24); nullptr on failure.
     virtual FrameBits GetFrameBits(unsigned long nFrame, int nBitsPerPixel);
     // The 256-entry table that goes with 8-bit frame bits, or nullptr for a grey ramp; owned by the image.
-    virtual RGBQUAD* GetColorTable();
+    virtual RGBQUAD *GetColorTable();
     virtual int GetWidth();
     virtual int GetHeight();
     virtual int GetBitCount();
@@ -45,14 +45,14 @@ public:
     virtual bool IsMonochrome();
     virtual unsigned long GetFrameCount();
     virtual unsigned long GetDefaultFrame();
-    virtual int GetMinMaxValue(double* pMin, double* pMax, int nMode);
+    virtual int GetMinMaxValue(double *pMin, double *pMax, int nMode);
     virtual OFString GetFileName();
-    virtual bool GetStoredWindow(double* pCenter, double* pWidth);
+    virtual bool GetStoredWindow(double *pCenter, double *pWidth);
     // Applies a VOI window; non-zero on success.
     virtual int SetWindow(double fCenter, double fWidth);
     virtual bool HasWindow();
-    virtual int GetWindow(double* pCenter, double* pWidth);
-    virtual bool GetValueRange(double* pUnsignedMax, double* pUnsignedMin, double* pSignedMax, double* pSignedMin);
+    virtual int GetWindow(double *pCenter, double *pWidth);
+    virtual bool GetValueRange(double *pUnsignedMax, double *pUnsignedMin, double *pSignedMax, double *pSignedMin);
     virtual void AddRef();
     // One reference less, never below 0; answers the new count. Never deletes the image.
     virtual unsigned long Release();
@@ -61,7 +61,7 @@ public:
     virtual bool InvertPresentationLut();
 
     // Why the last Load answered false; empty after a successful one.
-    const std::string& GetLastError() const;
+    const std::string &GetLastError() const;
     // The transfer syntax the file was read with; EXS_Unknown before a load.
     E_TransferSyntax GetTransferSyntax() const;
 
@@ -78,15 +78,15 @@ public:
     // Samples per Pixel (low 8 bits); 0 when missing.
     int GetSamplesPerPixel();
     // The loaded file's header and dataset (window texts supplied at load included); nullptr before a load.
-    DcmFileFormat* GetFileFormat();
+    DcmFileFormat *GetFileFormat();
 
     // Element access on any item. A toolkit failure other than a missing element is logged.
     // The element's values as stored, backslash-separated; "" when missing.
-    static OFString FindString(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
+    static OFString FindString(DcmItem *pItem, const DcmTagKey &tag, bool bSearchIntoSub);
     // The element's first value as an integer (VR IS, SL, SS, UL, US); 0 when it cannot be read.
-    static int FindInteger(DcmItem* pItem, const DcmTagKey& tag, bool bSearchIntoSub);
+    static int FindInteger(DcmItem *pItem, const DcmTagKey &tag, bool bSearchIntoSub);
     // Inserts a new element holding `value` (none when empty); every failure is logged and answers false.
-    static bool InsertElement(DcmItem* pItem, const DcmTagKey& tag, const OFString& value, bool bReplace);
+    static bool InsertElement(DcmItem *pItem, const DcmTagKey &tag, const OFString &value, bool bReplace);
 
 protected:
     unsigned long m_nRefCount = 0;
@@ -96,7 +96,7 @@ protected:
     bool m_bHasWindow = false;
     bool m_bWindowDefaulted = false;
     E_TransferSyntax m_eTransferSyntax = EXS_Unknown;
-    unsigned long m_nOpenFlags = 4;  // CIF_MayDetachPixelData
+    unsigned long m_nOpenFlags = 4; // CIF_MayDetachPixelData
     unsigned long m_nFrameCount = 1;
     double m_dWindowCenter = 0.0;
     double m_dWindowWidth = 0.0;
@@ -104,8 +104,8 @@ protected:
     ImageMemoryReservation m_memory;
 
 private:
-    void SupplyMissingWindow(DcmFileFormat& fileFormat);
+    void SupplyMissingWindow(DcmFileFormat &fileFormat);
     bool CreateDicomImage(E_TransferSyntax eXfer);
-    bool Fail(const std::string& reason);
+    bool Fail(const std::string &reason);
     void Reset();
 };

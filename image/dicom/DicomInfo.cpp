@@ -1,7 +1,7 @@
 #include "image/dicom/DicomInfo.h"
 
-#include "image/dicom/DicomInputGuard.h"
 #include "image/dicom/DicomFileRead.h"
+#include "image/dicom/DicomInputGuard.h"
 
 #include <QStringDecoder>
 
@@ -17,10 +17,10 @@ namespace {
 constexpr Uint32 kMaxReadLength = 4096;
 
 // Files that name no character set and are not UTF-8 come from Chinese-language systems.
-const char* const kUndeclaredCharset = "GBK";
-const char* const kUtf8Charset = "ISO_IR 192";
+const char *const kUndeclaredCharset = "GBK";
+const char *const kUtf8Charset = "ISO_IR 192";
 
-std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
+std::unique_ptr<DcmFileFormat> ReadDicomFile(const char *path)
 {
     auto fileFormat = std::make_unique<DcmFileFormat>();
     if (!ReadCheckedDicomFile(path, *fileFormat, EGL_withoutGL, kMaxReadLength, nullptr))
@@ -30,24 +30,24 @@ std::unique_ptr<DcmFileFormat> ReadDicomFile(const char* path)
 
 // Every top-level element of the dataset but Pixel Data, values not yet read included (they are
 // read from the file when asked for); nullptr when memory runs out.
-std::unique_ptr<DcmDataset> CopyWithoutPixelData(DcmDataset& dataset)
+std::unique_ptr<DcmDataset> CopyWithoutPixelData(DcmDataset &dataset)
 {
     try {
         auto copy = std::make_unique<DcmDataset>();
         for (unsigned long i = 0; i < dataset.card(); ++i) {
-            DcmElement* element = dataset.getElement(i);
+            DcmElement *element = dataset.getElement(i);
             if (element->getTag() == DCM_PixelData)
                 continue;
-            if (copy->insert(static_cast<DcmElement*>(element->clone())).bad())
+            if (copy->insert(static_cast<DcmElement *>(element->clone())).bad())
                 return nullptr;
         }
         return copy;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return nullptr;
     }
 }
 
-bool IsValidUtf8(const OFString& text)
+bool IsValidUtf8(const OFString &text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder(QByteArrayView(text.c_str(), qsizetype(text.length())));
@@ -55,15 +55,15 @@ bool IsValidUtf8(const OFString& text)
 }
 
 // Whether any text value that a character set governs, nested ones included, is not UTF-8.
-bool HasNonUtf8Text(DcmDataset& dataset)
+bool HasNonUtf8Text(DcmDataset &dataset)
 {
     DcmStack stack;
     while (dataset.nextObject(stack, OFTrue).good()) {
-        DcmObject* object = stack.top();
+        DcmObject *object = stack.top();
         if (!object->isLeaf() || !object->isAffectedBySpecificCharacterSet())
             continue;
         OFString value;
-        if (static_cast<DcmElement*>(object)->getOFStringArray(value, OFFalse).good() && !IsValidUtf8(value))
+        if (static_cast<DcmElement *>(object)->getOFStringArray(value, OFFalse).good() && !IsValidUtf8(value))
             return true;
     }
     return false;
@@ -71,7 +71,7 @@ bool HasNonUtf8Text(DcmDataset& dataset)
 
 // The character set of the file's text: its Specific Character Set, else GBK when some text is not
 // UTF-8; empty when the text needs no conversion.
-OFString SourceCharset(DcmDataset& dataset)
+OFString SourceCharset(DcmDataset &dataset)
 {
     OFString charset;
     dataset.findAndGetOFStringArray(DCM_SpecificCharacterSet, charset);
@@ -83,7 +83,7 @@ OFString SourceCharset(DcmDataset& dataset)
 // Converts the whole dataset from its declared set (sets named inside sequence items included) or
 // from `source` when it declares none; false when any value or the set itself cannot be converted,
 // which may leave values half converted.
-bool ConvertWholeDataset(DcmDataset& dataset, const OFString& source)
+bool ConvertWholeDataset(DcmDataset &dataset, const OFString &source)
 {
     if (dataset.tagExistsWithValue(DCM_SpecificCharacterSet))
         return dataset.convertToUTF8().good();
@@ -92,14 +92,14 @@ bool ConvertWholeDataset(DcmDataset& dataset, const OFString& source)
 
 // Converts value by value, keeping as stored the values (or, for a set the converter lacks, the
 // whole dataset) that cannot be converted.
-void ConvertEachValue(DcmDataset& dataset, const OFString& source)
+void ConvertEachValue(DcmDataset &dataset, const OFString &source)
 {
     DcmSpecificCharacterSet converter;
     if (converter.selectCharacterSet(source, kUtf8Charset).bad())
         return;
     DcmStack stack;
     while (dataset.nextObject(stack, OFTrue).good()) {
-        DcmObject* object = stack.top();
+        DcmObject *object = stack.top();
         if (object->isLeaf() && object->isAffectedBySpecificCharacterSet())
             object->convertCharacterSet(converter);
     }
@@ -111,7 +111,7 @@ CDicomInfo::CDicomInfo() = default;
 
 CDicomInfo::~CDicomInfo() = default;
 
-bool CDicomInfo::Load(const char* pszPath)
+bool CDicomInfo::Load(const char *pszPath)
 {
     if (!pszPath)
         return false;
@@ -119,7 +119,7 @@ bool CDicomInfo::Load(const char* pszPath)
     return fileFormat && Load(*fileFormat->getDataset(), pszPath);
 }
 
-bool CDicomInfo::Load(DcmDataset& dataset, const char* pszPath)
+bool CDicomInfo::Load(DcmDataset &dataset, const char *pszPath)
 {
     if (!pszPath)
         return false;
@@ -141,7 +141,7 @@ bool CDicomInfo::Load(DcmDataset& dataset, const char* pszPath)
     return true;
 }
 
-bool CDicomInfo::GetString(unsigned long nTag, QString& strValue, unsigned long nPos)
+bool CDicomInfo::GetString(unsigned long nTag, QString &strValue, unsigned long nPos)
 {
     if (!m_pDataset)
         return false;

@@ -18,18 +18,18 @@ class CDicomInfo {
 public:
     CDicomInfo();
     virtual ~CDicomInfo();
-    CDicomInfo(const CDicomInfo&) = delete;
-    CDicomInfo& operator=(const CDicomInfo&) = delete;
+    CDicomInfo(const CDicomInfo &) = delete;
+    CDicomInfo &operator=(const CDicomInfo &) = delete;
 
     // Reads a Part 10 file or a bare dataset; false, keeping the previous copy, when neither reads.
-    bool Load(const char* pszPath);
+    bool Load(const char *pszPath);
     // Takes the attributes of a dataset already read from pszPath (left unchanged): every top-level
     // element but Pixel Data is copied, so the file is neither read nor parsed again.
-    bool Load(DcmDataset& dataset, const char* pszPath);
+    bool Load(DcmDataset &dataset, const char *pszPath);
 
     // Value nPos of the element nTag (group * 65536 + element) of the top-level dataset; false,
     // leaving strValue alone, when it is missing or nothing is loaded.
-    bool GetString(unsigned long nTag, QString& strValue, unsigned long nPos);
+    bool GetString(unsigned long nTag, QString &strValue, unsigned long nPos);
 
     // The first value of the attribute, or "" when it is missing. Call only when IsDicom().
     QString GetPatientName();
@@ -45,7 +45,7 @@ public:
     void SetIsDicom(bool bIsDicom) { m_bIsDicom = bIsDicom; }
     bool IsDicom() const { return m_bIsDicom; }
     // The path of the last successful load.
-    const OFString& GetPath() const { return m_strPath; }
+    const OFString &GetPath() const { return m_strPath; }
     // The transfer syntax the dataset was stored in; unknown before a load.
     E_TransferSyntax GetTransferSyntax() const { return m_eTransferSyntax; }
 

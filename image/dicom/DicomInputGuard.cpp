@@ -52,17 +52,17 @@ enum class ValueKind { Short, Long, Sequence, Unknown };
 // How the value length of an explicit VR is stored, and whether the VR is UN-like.
 ValueKind ClassifyVr(const std::uint8_t vr[2])
 {
-    static const char* const kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SV", "UC", "UR", "UT", "UV"};
-    static const char* const kShort[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS", "LO",
+    static const char *const kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SV", "UC", "UR", "UT", "UV"};
+    static const char *const kShort[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS", "LO",
                                          "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"};
     if (vr[0] == 'S' && vr[1] == 'Q')
         return ValueKind::Sequence;
     if (vr[0] == 'U' && vr[1] == 'N')
         return ValueKind::Unknown;
-    for (const char* name : kLong)
+    for (const char *name : kLong)
         if (vr[0] == name[0] && vr[1] == name[1])
             return ValueKind::Long;
-    for (const char* name : kShort)
+    for (const char *name : kShort)
         if (vr[0] == name[0] && vr[1] == name[1])
             return ValueKind::Short;
     // A VR the parser does not know: two capital letters are read like UN (a 4-byte length, and
@@ -71,12 +71,12 @@ ValueKind ClassifyVr(const std::uint8_t vr[2])
     return capitals ? ValueKind::Unknown : ValueKind::Short;
 }
 
-std::uint16_t Read16(const std::uint8_t* p, Encoding e)
+std::uint16_t Read16(const std::uint8_t *p, Encoding e)
 {
     return IsBigEndian(e) ? std::uint16_t(p[0] << 8 | p[1]) : std::uint16_t(p[1] << 8 | p[0]);
 }
 
-std::uint32_t Read32(const std::uint8_t* p, Encoding e)
+std::uint32_t Read32(const std::uint8_t *p, Encoding e)
 {
     if (IsBigEndian(e))
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -85,7 +85,7 @@ std::uint32_t Read32(const std::uint8_t* p, Encoding e)
 
 struct Frame {
     enum Kind { Item, Sequence, PixelSequence } kind;
-    std::uint64_t end;  // kOpenEnd for undefined length
+    std::uint64_t end; // kOpenEnd for undefined length
     Encoding encoding;
 };
 
@@ -101,7 +101,7 @@ struct WalkResult {
     bool withinLimits = true;
     std::string reason;
     bool datasetFollows = false;    // the meta header ended before the data did
-    std::uint64_t datasetStart = 0;  // where the toolkit goes on with the dataset
+    std::uint64_t datasetStart = 0; // where the toolkit goes on with the dataset
     TransferSyntaxClaim transferSyntax;
 };
 
@@ -130,7 +130,7 @@ class NestingWalk {
 public:
     // streamed: the toolkit reads the data as a stream (deflated) and allocates each value at its
     // stated length before it finds out whether the data holds that much.
-    NestingWalk(ByteSource& source, Encoding encoding, WalkMode mode, bool streamed = false)
+    NestingWalk(ByteSource &source, Encoding encoding, WalkMode mode, bool streamed = false)
         : m_source(source), m_mode(mode), m_streamed(streamed), m_stack{{Frame::Item, kOpenEnd, encoding}}
     {
     }
@@ -198,7 +198,7 @@ private:
         std::uint32_t length;
         if (!ReadLength32(length))
             return false;
-        const Frame& frame = m_stack.back();
+        const Frame &frame = m_stack.back();
         switch (element) {
         case kItem:
             if (frame.kind == Frame::PixelSequence)
@@ -221,7 +221,7 @@ private:
     bool DataElement(std::uint16_t group, std::uint16_t element)
     {
         const Encoding encoding = m_stack.back().encoding;
-        ValueKind kind = ValueKind::Long;  // implicit VR: 4-byte length, type from the dictionary
+        ValueKind kind = ValueKind::Long; // implicit VR: 4-byte length, type from the dictionary
         std::uint32_t length;
         if (IsImplicit(encoding)) {
             if (!ReadLength32(length))
@@ -296,7 +296,7 @@ private:
         if (length > 64)
             return SkipValue(length);
         char uid[64];
-        if (m_source.Read(reinterpret_cast<std::uint8_t*>(uid), length) != length)
+        if (m_source.Read(reinterpret_cast<std::uint8_t *>(uid), length) != length)
             return false;
         m_transferSyntax = PlainUid(std::string(uid, length));
         return true;
@@ -313,7 +313,7 @@ private:
         return false;
     }
 
-    bool ReadLength32(std::uint32_t& length)
+    bool ReadLength32(std::uint32_t &length)
     {
         std::uint8_t bytes[4];
         if (m_source.Read(bytes, 4) != 4)
@@ -351,7 +351,7 @@ private:
         return false;
     }
 
-    ByteSource& m_source;
+    ByteSource &m_source;
     WalkMode m_mode;
     bool m_streamed;
     std::vector<Frame> m_stack;
@@ -359,7 +359,7 @@ private:
     std::uint64_t m_elements = 0;
     WalkResult m_result;
     // The meta header walk only.
-    std::uint64_t m_metaElements = 0;  // top-level elements read
+    std::uint64_t m_metaElements = 0; // top-level elements read
     bool m_metaLengthDefined = false;
     std::uint64_t m_metaEnd = 0;
     bool m_metaNested = false;
@@ -369,21 +369,21 @@ private:
 
 using SourceOpener = std::function<std::unique_ptr<ByteSource>(std::uint64_t start)>;
 
-bool Refuse(std::string* reason, const std::string& why)
+bool Refuse(std::string *reason, const std::string &why)
 {
     if (reason)
         *reason = why;
     return false;
 }
 
-bool HasPreamble(const SourceOpener& open)
+bool HasPreamble(const SourceOpener &open)
 {
     std::uint8_t head[kPreambleSize + 4];
     auto source = open(0);
     return source->Read(head, sizeof head) == sizeof head && std::memcmp(head + kPreambleSize, "DICM", 4) == 0;
 }
 
-bool StartsWithMetaGroup(const SourceOpener& open, std::uint64_t start)
+bool StartsWithMetaGroup(const SourceOpener &open, std::uint64_t start)
 {
     std::uint8_t tag[2];
     return open(start)->Read(tag, 2) == 2 && IsMetaGroupTag(tag);
@@ -393,11 +393,11 @@ bool StartsWithMetaGroup(const SourceOpener& open, std::uint64_t start)
 // meta header and for a dataset whose transfer syntax no meta header names.
 class EncodingGuess : private DcmItem {
 public:
-    static E_TransferSyntax At(const SourceOpener& open, std::uint64_t start)
+    static E_TransferSyntax At(const SourceOpener &open, std::uint64_t start)
     {
         std::uint8_t head[6];
         if (open(start)->Read(head, sizeof head) != sizeof head)
-            return EXS_LittleEndianExplicit;  // the toolkit's answer for fewer bytes
+            return EXS_LittleEndianExplicit; // the toolkit's answer for fewer bytes
         DcmInputBufferStream stream;
         stream.setBuffer(head, sizeof head);
         stream.setEos();
@@ -405,7 +405,7 @@ public:
     }
 };
 
-Encoding EncodingOf(const DcmXfer& xfer)
+Encoding EncodingOf(const DcmXfer &xfer)
 {
     if (xfer.isExplicitVR())
         return xfer.isBigEndian() ? Encoding::ExplicitBig : Encoding::ExplicitLittle;
@@ -426,12 +426,15 @@ struct DatasetReading {
 
 // How the toolkit reads the dataset that starts at `start` under what the meta header named; every
 // reading when that is unclear.
-std::vector<DatasetReading> DatasetReadings(const TransferSyntaxClaim& claim, const SourceOpener& open,
+std::vector<DatasetReading> DatasetReadings(const TransferSyntaxClaim &claim, const SourceOpener &open,
                                             std::uint64_t start)
 {
     if (claim.kind == TransferSyntaxClaim::Unclear)
-        return {{Encoding::ExplicitLittle, false}, {Encoding::ImplicitLittle, false}, {Encoding::ExplicitBig, false},
-                {Encoding::ImplicitBig, false},    {Encoding::ExplicitLittle, true}};
+        return {{Encoding::ExplicitLittle, false},
+                {Encoding::ImplicitLittle, false},
+                {Encoding::ExplicitBig, false},
+                {Encoding::ImplicitBig, false},
+                {Encoding::ExplicitLittle, true}};
     E_TransferSyntax xfer = EXS_Unknown;
     if (claim.kind == TransferSyntaxClaim::Named)
         xfer = DcmXfer(claim.uid.c_str()).getXfer();
@@ -441,7 +444,7 @@ std::vector<DatasetReading> DatasetReadings(const TransferSyntaxClaim& claim, co
     return {{EncodingOf(named), named.getStreamCompression() != ESC_none}};
 }
 
-bool WalkDataset(const SourceOpener& open, std::uint64_t start, const DatasetReading& reading, std::string* reason)
+bool WalkDataset(const SourceOpener &open, std::uint64_t start, const DatasetReading &reading, std::string *reason)
 {
     if (!reading.deflated) {
         auto source = open(start);
@@ -458,7 +461,7 @@ bool WalkDataset(const SourceOpener& open, std::uint64_t start, const DatasetRea
 
 // Walks the input the way the toolkit's file reader will read it; false with a reason when that
 // reading crosses a limit.
-bool CheckToolkitReading(const SourceOpener& open, std::string* reason)
+bool CheckToolkitReading(const SourceOpener &open, std::string *reason)
 {
     // A preamble moves the meta header (and, without one, the dataset) behind it.
     const std::uint64_t metaStart = HasPreamble(open) ? kPreambleSize + 4 : 0;
@@ -471,11 +474,11 @@ bool CheckToolkitReading(const SourceOpener& open, std::string* reason)
         if (!meta.withinLimits)
             return Refuse(reason, "meta header: " + meta.reason);
         if (!meta.datasetFollows)
-            return true;  // the data ends inside the meta header: no dataset is read
+            return true; // the data ends inside the meta header: no dataset is read
         datasetStart = meta.datasetStart;
         claim = meta.transferSyntax;
     }
-    for (const DatasetReading& reading : DatasetReadings(claim, open, datasetStart))
+    for (const DatasetReading &reading : DatasetReadings(claim, open, datasetStart))
         if (!WalkDataset(open, datasetStart, reading, reason))
             return false;
     return true;
@@ -483,7 +486,7 @@ bool CheckToolkitReading(const SourceOpener& open, std::string* reason)
 
 } // namespace
 
-bool CheckDicomNesting(const char* path, std::string* reason)
+bool CheckDicomNesting(const char *path, std::string *reason)
 {
     if (!path)
         return Refuse(reason, "cannot open the file");
@@ -491,24 +494,26 @@ bool CheckDicomNesting(const char* path, std::string* reason)
     return CheckDicomNesting(file, reason);
 }
 
-std::string UnsafeDicomContent(const std::string& finding)
+std::string UnsafeDicomContent(const std::string &finding)
 {
     return "文件内容超出可安全读取的范围（" + finding + "）";
 }
 
-bool CheckDicomNesting(const OpenFile& file, std::string* reason)
+bool CheckDicomNesting(const OpenFile &file, std::string *reason)
 {
     if (!file.IsOpen())
         return Refuse(reason, file.Failure());
-    return CheckToolkitReading(
-        [&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file, start); }, reason);
+    return CheckToolkitReading([&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file, start); },
+                               reason);
 }
 
-bool CheckDicomNesting(const unsigned char* data, std::size_t size, std::string* reason)
+bool CheckDicomNesting(const unsigned char *data, std::size_t size, std::string *reason)
 {
     if (!data && size > 0)
         return Refuse(reason, "no data");
-    return CheckToolkitReading([data, size](std::uint64_t start) {
-        return std::make_unique<MemoryByteSource>(data, size, std::size_t(std::min<std::uint64_t>(start, size)));
-    }, reason);
+    return CheckToolkitReading(
+        [data, size](std::uint64_t start) {
+            return std::make_unique<MemoryByteSource>(data, size, std::size_t(std::min<std::uint64_t>(start, size)));
+        },
+        reason);
 }

@@ -22,7 +22,7 @@ constexpr std::uint8_t kSoi = 0xD8;
 constexpr std::uint8_t kEoi = 0xD9;
 constexpr std::uint8_t kSos = 0xDA;
 
-bool Refuse(std::string* reason, const std::string& why)
+bool Refuse(std::string *reason, const std::string &why)
 {
     if (reason)
         *reason = why;
@@ -35,7 +35,7 @@ std::string Hex(std::uint8_t marker)
     return std::string("FF") + digits[marker >> 4] + digits[marker & 15];
 }
 
-bool StartsWithSoi(const std::uint8_t* data, std::size_t size)
+bool StartsWithSoi(const std::uint8_t *data, std::size_t size)
 {
     return size >= 2 && data[0] == 0xFF && data[1] == kSoi;
 }
@@ -47,7 +47,7 @@ bool IsStartOfFrame(std::uint8_t m)
 
 class MarkerWalk {
 public:
-    MarkerWalk(const std::uint8_t* data, std::size_t size, std::string* reason)
+    MarkerWalk(const std::uint8_t *data, std::size_t size, std::string *reason)
         : m_data(data), m_size(size), m_reason(reason)
     {
     }
@@ -57,14 +57,14 @@ public:
         if (!StartsWithSoi(m_data, m_size))
             return Refuse(m_reason, "a frame does not start with a JPEG start of image");
         while (true) {
-            m_pos += 2;  // SOI
+            m_pos += 2; // SOI
             const Outcome outcome = Segments();
             if (outcome == Outcome::Refused)
                 return false;
             if (outcome == Outcome::DataEnded)
-                return true;  // the decoder ends a cut-off codestream by itself
+                return true; // the decoder ends a cut-off codestream by itself
             while (m_pos < m_size && m_data[m_pos] == 0x00)
-                ++m_pos;  // padding after EOI
+                ++m_pos; // padding after EOI
             // Anything after EOI but another codestream is never decoded.
             if (!StartsWithSoi(m_data + m_pos, m_size - m_pos))
                 return true;
@@ -82,7 +82,7 @@ private:
             if (m_data[m_pos] != 0xFF)
                 return Refused("bytes where a JPEG marker belongs");
             while (m_pos < m_size && m_data[m_pos] == 0xFF)
-                ++m_pos;  // fill bytes
+                ++m_pos; // fill bytes
             if (m_pos >= m_size)
                 return Outcome::DataEnded;
             const std::uint8_t marker = m_data[m_pos++];
@@ -107,13 +107,13 @@ private:
         const std::size_t length = std::size_t(m_data[m_pos]) << 8 | m_data[m_pos + 1];
         if (length < 2 || length > m_size - m_pos)
             return Refuse(m_reason, "JPEG segment " + Hex(marker) + " runs past the frame");
-        const std::uint8_t* body = m_data + m_pos + 2;
+        const std::uint8_t *body = m_data + m_pos + 2;
         bool sizeFits = true;
         if (IsStartOfFrame(marker))
             sizeFits = length >= 8 && length >= 8 + 3 * std::size_t(body[5]);
         else if (marker == kSos)
             sizeFits = length >= 6 && length >= 6 + 2 * std::size_t(body[0]);
-        else if (marker == 0xDD || marker == 0xDC)  // DRI, DNL
+        else if (marker == 0xDD || marker == 0xDC) // DRI, DNL
             sizeFits = length == 4;
         if (!sizeFits)
             return Refuse(m_reason, "JPEG segment " + Hex(marker) + " has a wrong length");
@@ -125,17 +125,17 @@ private:
     bool EntropyCodedData()
     {
         while (m_pos < m_size) {
-            const void* ff = std::memchr(m_data + m_pos, 0xFF, m_size - m_pos);
+            const void *ff = std::memchr(m_data + m_pos, 0xFF, m_size - m_pos);
             if (!ff)
                 break;
-            m_pos = std::size_t(static_cast<const std::uint8_t*>(ff) - m_data);
+            m_pos = std::size_t(static_cast<const std::uint8_t *>(ff) - m_data);
             if (m_pos + 1 >= m_size)
                 break;
             const std::uint8_t next = m_data[m_pos + 1];
             if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
-                m_pos += 2;  // stuffed byte or restart marker
+                m_pos += 2; // stuffed byte or restart marker
             else if (next == 0xFF)
-                m_pos += 1;  // fill before a marker
+                m_pos += 1; // fill before a marker
             else
                 return true;
         }
@@ -143,22 +143,22 @@ private:
         return false;
     }
 
-    Outcome Refused(const std::string& why)
+    Outcome Refused(const std::string &why)
     {
         Refuse(m_reason, why);
         return Outcome::Refused;
     }
 
-    const std::uint8_t* m_data;
+    const std::uint8_t *m_data;
     std::size_t m_size;
     std::size_t m_pos = 0;
-    std::string* m_reason;
+    std::string *m_reason;
 };
 
 struct Fragment {
-    const std::uint8_t* data;
+    const std::uint8_t *data;
     std::size_t size;
-    std::uint64_t offset;  // of its item tag, counted from the first fragment's item tag
+    std::uint64_t offset; // of its item tag, counted from the first fragment's item tag
 };
 
 bool IsJpegTransferSyntax(E_TransferSyntax xfer)
@@ -167,12 +167,12 @@ bool IsJpegTransferSyntax(E_TransferSyntax xfer)
 }
 
 // The fragments after the offset table; false when one cannot be loaded.
-bool CollectFragments(DcmPixelSequence& sequence, std::vector<Fragment>& fragments)
+bool CollectFragments(DcmPixelSequence &sequence, std::vector<Fragment> &fragments)
 {
     std::uint64_t offset = 0;
     for (unsigned long i = 1; i < sequence.card(); ++i) {
-        DcmPixelItem* item = nullptr;
-        Uint8* data = nullptr;
+        DcmPixelItem *item = nullptr;
+        Uint8 *data = nullptr;
         if (sequence.getItem(item, i).bad() || !item)
             return false;
         const Uint32 length = item->getLength();
@@ -186,16 +186,16 @@ bool CollectFragments(DcmPixelSequence& sequence, std::vector<Fragment>& fragmen
 
 // Frame starts the decoder may pick: every fragment the offset table names, and every fragment
 // when there are as many fragments as frames. Each must open a codestream.
-bool CheckFrameStarts(DcmPixelSequence& sequence, const std::vector<Fragment>& fragments, long frameCount,
-                      std::string* reason)
+bool CheckFrameStarts(DcmPixelSequence &sequence, const std::vector<Fragment> &fragments, long frameCount,
+                      std::string *reason)
 {
     if (frameCount > 1 && std::size_t(frameCount) == fragments.size())
-        for (const Fragment& f : fragments)
+        for (const Fragment &f : fragments)
             if (!StartsWithSoi(f.data, f.size))
                 return Refuse(reason, "a frame's fragment does not start with a JPEG start of image");
 
-    DcmPixelItem* table = nullptr;
-    Uint8* entries = nullptr;
+    DcmPixelItem *table = nullptr;
+    Uint8 *entries = nullptr;
     if (sequence.getItem(table, 0).bad() || !table || table->getLength() < 4 || table->getUint8Array(entries).bad() ||
         !entries)
         return true;
@@ -204,14 +204,14 @@ bool CheckFrameStarts(DcmPixelSequence& sequence, const std::vector<Fragment>& f
                                      std::uint64_t(entries[i + 2]) << 16 | std::uint64_t(entries[i + 3]) << 24;
         // Fragment offsets rise, so the one named is found by halving.
         const auto named = std::lower_bound(fragments.begin(), fragments.end(), offset,
-                                            [](const Fragment& f, std::uint64_t o) { return f.offset < o; });
+                                            [](const Fragment &f, std::uint64_t o) { return f.offset < o; });
         if (named != fragments.end() && named->offset == offset && !StartsWithSoi(named->data, named->size))
             return Refuse(reason, "the offset table names a fragment without a JPEG start of image");
     }
     return true;
 }
 
-bool CheckPixelSequence(DcmPixelSequence& sequence, long frameCount, std::string* reason)
+bool CheckPixelSequence(DcmPixelSequence &sequence, long frameCount, std::string *reason)
 {
     std::vector<Fragment> fragments;
     if (!CollectFragments(sequence, fragments))
@@ -235,9 +235,9 @@ bool CheckPixelSequence(DcmPixelSequence& sequence, long frameCount, std::string
 }
 
 // Number of Frames of the item holding the pixel data; 1 when absent.
-long FrameCountOf(DcmPixelData& pixelData, DcmDataset& dataset)
+long FrameCountOf(DcmPixelData &pixelData, DcmDataset &dataset)
 {
-    DcmItem* owner = pixelData.getParentItem();
+    DcmItem *owner = pixelData.getParentItem();
     Sint32 frames = 1;
     if ((owner ? owner : &dataset)->findAndGetSint32(DCM_NumberOfFrames, frames).bad())
         frames = 1;
@@ -246,24 +246,24 @@ long FrameCountOf(DcmPixelData& pixelData, DcmDataset& dataset)
 
 } // namespace
 
-bool CheckJpegFrameMarkers(const unsigned char* data, std::size_t size, std::string* reason)
+bool CheckJpegFrameMarkers(const unsigned char *data, std::size_t size, std::string *reason)
 {
     return MarkerWalk(data, size, reason).Run();
 }
 
-bool CheckEncapsulatedJpegFrames(DcmDataset& dataset, std::string* reason)
+bool CheckEncapsulatedJpegFrames(DcmDataset &dataset, std::string *reason)
 {
     DcmStack stack;
     while (dataset.search(DCM_PixelData, stack, ESM_afterStackTop, OFTrue).good()) {
-        auto* pixelData = dynamic_cast<DcmPixelData*>(stack.top());
+        auto *pixelData = dynamic_cast<DcmPixelData *>(stack.top());
         if (!pixelData)
             continue;
         E_TransferSyntax xfer = EXS_Unknown;
-        const DcmRepresentationParameter* parameter = nullptr;
+        const DcmRepresentationParameter *parameter = nullptr;
         pixelData->getOriginalRepresentationKey(xfer, parameter);
         if (!IsJpegTransferSyntax(xfer))
             continue;
-        DcmPixelSequence* sequence = nullptr;
+        DcmPixelSequence *sequence = nullptr;
         if (pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence).bad() || !sequence)
             continue;
         if (!CheckPixelSequence(*sequence, FrameCountOf(*pixelData, dataset), reason))

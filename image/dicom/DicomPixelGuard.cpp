@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Refuse(std::string* reason, const std::string& why)
+bool Refuse(std::string *reason, const std::string &why)
 {
     if (reason)
         *reason = why;
@@ -27,7 +27,7 @@ struct ImageShape {
     OFString photometric;
 };
 
-ImageShape ShapeOf(DcmDataset& dataset)
+ImageShape ShapeOf(DcmDataset &dataset)
 {
     ImageShape shape;
     Uint16 value = 0;
@@ -47,10 +47,10 @@ ImageShape ShapeOf(DcmDataset& dataset)
 }
 
 // Bytes of one stored frame; subsampled colour models store fewer samples than they name.
-std::uint64_t StoredFrameBytes(const ImageShape& s)
+std::uint64_t StoredFrameBytes(const ImageShape &s)
 {
     const std::uint64_t pixels = s.rows * s.columns;
-    std::uint64_t halfSamples = s.samples * 2;  // in halves, for 4:2:0
+    std::uint64_t halfSamples = s.samples * 2; // in halves, for 4:2:0
     if (s.photometric.substr(0, 3) == "YBR" && s.photometric.find("_422") != OFString_npos)
         halfSamples = 4;
     else if (s.photometric.substr(0, 3) == "YBR" && s.photometric.find("_420") != OFString_npos)
@@ -65,7 +65,7 @@ std::string Number(std::uint64_t n)
 
 } // namespace
 
-std::uint64_t DecodedPixelBytes(DcmDataset& dataset)
+std::uint64_t DecodedPixelBytes(DcmDataset &dataset)
 {
     const ImageShape shape = ShapeOf(dataset);
     // Decoded, every sample takes whole bytes whatever the stored layout. Each factor is below 2^32
@@ -76,12 +76,12 @@ std::uint64_t DecodedPixelBytes(DcmDataset& dataset)
     return frame * shape.frames;
 }
 
-bool CheckPixelDataSize(DcmDataset& dataset, std::string* reason)
+bool CheckPixelDataSize(DcmDataset &dataset, std::string *reason)
 {
-    DcmElement* element = nullptr;
+    DcmElement *element = nullptr;
     if (dataset.findAndGetElement(DCM_PixelData, element).bad() || !element)
         return true;
-    auto* pixelData = dynamic_cast<DcmPixelData*>(element);
+    auto *pixelData = dynamic_cast<DcmPixelData *>(element);
     const ImageShape shape = ShapeOf(dataset);
     if (!pixelData || shape.rows == 0 || shape.columns == 0 || shape.samples == 0 || shape.bitsAllocated == 0)
         return true;
@@ -93,10 +93,10 @@ bool CheckPixelDataSize(DcmDataset& dataset, std::string* reason)
                                   Number(shape.rows) + " pixels are more than the viewer decodes");
 
     E_TransferSyntax xfer = EXS_Unknown;
-    const DcmRepresentationParameter* parameter = nullptr;
+    const DcmRepresentationParameter *parameter = nullptr;
     pixelData->getOriginalRepresentationKey(xfer, parameter);
     if (DcmXfer(xfer).isEncapsulated()) {
-        DcmPixelSequence* sequence = nullptr;
+        DcmPixelSequence *sequence = nullptr;
         if (pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence).bad() || !sequence)
             return true;
         const std::uint64_t fragments = sequence->card() > 0 ? sequence->card() - 1 : 0;
@@ -112,7 +112,7 @@ bool CheckPixelDataSize(DcmDataset& dataset, std::string* reason)
     return true;
 }
 
-bool CheckDicomPixelData(DcmDataset& dataset, std::string* reason)
+bool CheckDicomPixelData(DcmDataset &dataset, std::string *reason)
 {
     return CheckPixelDataSize(dataset, reason) && CheckEncapsulatedJpegFrames(dataset, reason);
 }

@@ -19,7 +19,7 @@ std::uint16_t toWord(int value)
     return value < 0 ? 0 : static_cast<std::uint16_t>(std::min(value, 0xFFFF));
 }
 
-}  // namespace
+} // namespace
 
 CImageCell::CImageCell() : m_fontAnnotation(DefaultCellFont()), m_fontPatientText(DefaultCellFont()) {}
 
@@ -29,17 +29,17 @@ CImageCell::~CImageCell()
     DeleteAllAnnotations();
 }
 
-bool CImageCell::Attach(CDicomImage* pImage, CDicomInfo* pInfo, int nFrame)
+bool CImageCell::Attach(CDicomImage *pImage, CDicomInfo *pInfo, int nFrame)
 {
-    CDicomImage* image = pImage ? pImage : m_pImage;
+    CDicomImage *image = pImage ? pImage : m_pImage;
     if (!image)
         return false;
-    CDicomInfo* info = pInfo ? pInfo : m_pInfo;
+    CDicomInfo *info = pInfo ? pInfo : m_pInfo;
     const unsigned long frame = nFrame < 0 ? image->GetDefaultFrame() : static_cast<unsigned long>(nFrame);
 
     const bool monochrome = image->IsMonochrome();
     const int bitCount = monochrome ? 8 : 24;
-    const RGBQUAD* colors = monochrome ? image->GetColorTable() : nullptr;
+    const RGBQUAD *colors = monochrome ? image->GetColorTable() : nullptr;
 
     // The rendered rows become the bitmap's own: no second copy of the frame.
     FrameBits bits = image->GetFrameBits(frame, bitCount);
@@ -57,7 +57,7 @@ bool CImageCell::Attach(CDicomImage* pImage, CDicomInfo* pInfo, int nFrame)
     return true;
 }
 
-void CImageCell::SetImage(CDicomImage* pImage)
+void CImageCell::SetImage(CDicomImage *pImage)
 {
     ReleaseImage();
     if (pImage)
@@ -84,7 +84,7 @@ int CImageCell::BitmapHeight() const
     return m_pDib ? m_pDib->GetHeight() : 0;
 }
 
-const QVector<QRgb>& CImageCell::GetPalette() const
+const QVector<QRgb> &CImageCell::GetPalette() const
 {
     static const QVector<QRgb> none;
     return m_pDib ? m_pDib->GetPalette() : none;
@@ -95,7 +95,7 @@ int CImageCell::GetAnnotationCount(bool bSelected) const
     return static_cast<int>(bSelected ? m_selection.size() : m_objects.size());
 }
 
-bool CImageCell::IsSelected(const CCellAnnotation* pObject) const
+bool CImageCell::IsSelected(const CCellAnnotation *pObject) const
 {
     return std::find(m_selection.begin(), m_selection.end(), pObject) != m_selection.end();
 }
@@ -104,7 +104,7 @@ void CImageCell::DeleteSelectedAnnotations()
 {
     // Every entry of an object goes before it is deleted, so an object listed twice dies once.
     while (!m_selection.empty()) {
-        CCellAnnotation* object = m_selection.front();
+        CCellAnnotation *object = m_selection.front();
         m_selection.remove(object);
         m_objects.remove(object);
         object->Remove();
@@ -115,7 +115,7 @@ void CImageCell::DeleteAllAnnotations()
 {
     m_selection.clear();
     while (!m_objects.empty()) {
-        CCellAnnotation* object = m_objects.front();
+        CCellAnnotation *object = m_objects.front();
         m_objects.remove(object);
         object->Remove();
     }
@@ -128,17 +128,17 @@ bool CImageCell::SetWindow(double fCenter, double fWidth)
     return Attach(nullptr, nullptr, -1);
 }
 
-bool CImageCell::GetStoredWindow(double* pCenter, double* pWidth)
+bool CImageCell::GetStoredWindow(double *pCenter, double *pWidth)
 {
     return m_pImage && m_pImage->GetStoredWindow(pCenter, pWidth);
 }
 
-int CImageCell::GetWindow(double* pCenter, double* pWidth)
+int CImageCell::GetWindow(double *pCenter, double *pWidth)
 {
     return m_pImage ? m_pImage->GetWindow(pCenter, pWidth) : 0;
 }
 
-bool CImageCell::GetValueRange(double* pUnsignedMax, double* pUnsignedMin, double* pSignedMax, double* pSignedMin)
+bool CImageCell::GetValueRange(double *pUnsignedMax, double *pUnsignedMin, double *pSignedMax, double *pSignedMin)
 {
     return m_pImage && m_pImage->GetValueRange(pUnsignedMax, pUnsignedMin, pSignedMax, pSignedMin);
 }
@@ -183,22 +183,22 @@ std::uint16_t CImageCell::GetImageColumns()
     return m_pImage ? toWord(m_pImage->GetColumns()) : 0;
 }
 
-int CImageCell::TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const
+int CImageCell::TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const
 {
     return m_pDib ? m_pDib->TraceRegion(x, y, pOutline, nMaxPoints) : 0;
 }
 
-bool CImageCell::SaveBmp(const char* pszPath)
+bool CImageCell::SaveBmp(const char *pszPath)
 {
     return m_pImage && m_pImage->SaveFrameAsBmp(pszPath, static_cast<unsigned long>(m_nFrame));
 }
 
-bool CImageCell::SaveJpeg(const char* pszPath, int nQuality)
+bool CImageCell::SaveJpeg(const char *pszPath, int nQuality)
 {
     return m_pImage && m_pImage->SaveAsJpeg(pszPath, nQuality);
 }
 
-bool CImageCell::TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage&))
+bool CImageCell::TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage &))
 {
     if (!m_pDib || !((*m_pDib).*bitmapOperation)())
         return false;
@@ -209,7 +209,7 @@ bool CImageCell::TransformRendering(bool (CDib::*bitmapOperation)(), bool (*rend
 
 bool CImageCell::Invert()
 {
-    return TransformRendering(&CDib::Negative, [](CDicomImage& image) { return image.InvertPresentationLut(); });
+    return TransformRendering(&CDib::Negative, [](CDicomImage &image) { return image.InvertPresentationLut(); });
 }
 
 bool CImageCell::PseudoColour(int nScheme)
@@ -219,19 +219,19 @@ bool CImageCell::PseudoColour(int nScheme)
 
 bool CImageCell::MirrorLeftRight()
 {
-    return TransformRendering(&CDib::FlipHorizontal, [](CDicomImage& image) { return image.Flip(1, 0); });
+    return TransformRendering(&CDib::FlipHorizontal, [](CDicomImage &image) { return image.Flip(1, 0); });
 }
 
 bool CImageCell::MirrorUpDown()
 {
-    return TransformRendering(&CDib::FlipVertical, [](CDicomImage& image) { return image.Flip(0, 1); });
+    return TransformRendering(&CDib::FlipVertical, [](CDicomImage &image) { return image.Flip(0, 1); });
 }
 
 bool CImageCell::Rotate()
 {
-    if (!TransformRendering(&CDib::Rotate90, [](CDicomImage& image) { return image.Rotate(90); }))
+    if (!TransformRendering(&CDib::Rotate90, [](CDicomImage &image) { return image.Rotate(90); }))
         return false;
-    PushMapping();  // width and height have swapped
+    PushMapping(); // width and height have swapped
     return true;
 }
 

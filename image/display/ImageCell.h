@@ -7,8 +7,8 @@
 //   X = centreX - w * zoom / 2 + x * zoom, and likewise for Y with h.
 
 #include "image/geometry/CellAnnotation.h"
-#include "image/pixels/Dib.h"
 #include "image/geometry/FloatGeometry.h"
+#include "image/pixels/Dib.h"
 #include "platform/WinTypes.h"
 
 #include <QFont>
@@ -33,13 +33,13 @@ class QPainter;
 struct OverlayLine {
     QString text;
     CPoint anchor;
-    bool alignRight = false;   // the anchor is the right end of the text, else its left end
-    bool alignBottom = false;  // the anchor is the bottom of the text box, else its top
+    bool alignRight = false;  // the anchor is the right end of the text, else its left end
+    bool alignBottom = false; // the anchor is the bottom of the text box, else its top
 };
 
 // A study date of eight digits (YYYYMMDD) with `separator` after the year and after the month;
 // any other text, short or malformed, unchanged.
-QString FormatStudyDate(const QString& date, QChar separator);
+QString FormatStudyDate(const QString &date, QChar separator);
 
 // The overlay and annotation font until the settings give one: a CJK sans-serif of 12 pixels, so
 // the Chinese labels never show as boxes.
@@ -56,26 +56,26 @@ public:
     CImageCell();
     // Releases the image (never deletes it) and deletes the bitmap and every annotation object.
     virtual ~CImageCell();
-    CImageCell(const CImageCell&) = delete;
-    CImageCell& operator=(const CImageCell&) = delete;
+    CImageCell(const CImageCell &) = delete;
+    CImageCell &operator=(const CImageCell &) = delete;
 
     // Binding the image.
     // Renders frame nFrame (below 0: the default frame) of pImage into a new bitmap and makes it the
     // cell's image; null pImage or pInfo keeps the cell's own. False, with the cell unchanged, when
     // there is no image or it gives no bits. Fit mode, zoom, centre and annotations stay.
-    bool Attach(CDicomImage* pImage, CDicomInfo* pInfo, int nFrame);
+    bool Attach(CDicomImage *pImage, CDicomInfo *pInfo, int nFrame);
     // Releases the current image, then holds one counted reference to pImage.
-    void SetImage(CDicomImage* pImage);
+    void SetImage(CDicomImage *pImage);
     // Releases the image's reference and deletes the bitmap.
     void ReleaseImage();
 
     // Mapping and view. Each change pushes the mapping into every annotation object.
-    void FitToRect();    // fit mode 1: the bitmap fills the cell along one side, centred
-    void ActualSize();   // fit mode 2: one bitmap pixel per screen pixel, centred
+    void FitToRect();  // fit mode 1: the bitmap fills the cell along one side, centred
+    void ActualSize(); // fit mode 2: one bitmap pixel per screen pixel, centred
     // Keeps the view when the rectangle or the zoom changes: a new rectangle moves the centre with
     // it (scaled to the new size); a new zoom for the same rectangle keeps the cell's middle fixed.
     // The zoom itself is stored by the caller.
-    void RescaleView(const CRect& newRect, float fNewZoom);
+    void RescaleView(const CRect &newRect, float fNewZoom);
     // Fit mode 3; the centre moves by dx, dy screen pixels. True.
     bool Pan(int dx, int dy);
     // Adds fPercent / 100 to the zoom about the cell's middle (fit mode 3). False, with nothing
@@ -84,27 +84,27 @@ public:
     // Writes bitmap size, zoom and centre (not the pixel spacing) into every annotation object.
     void PushMapping();
     // Screen point to bitmap point, in place.
-    CFloatPoint& ScreenToImage(CFloatPoint& pt) const;
+    CFloatPoint &ScreenToImage(CFloatPoint &pt) const;
 
     // Drawing. pRect null draws into the rectangle of the last normal draw. A thumbnail fits the
     // whole bitmap and draws nothing else, leaving rectangle, centre and zoom alone. A normal draw
     // applies the fit mode to the rectangle, draws the visible part of the bitmap, the annotations
     // and the overlay text, clipped to the rectangle (unless bWhiteNoClip, which also fills the
     // background white). True for an empty rectangle; false when the painter cannot paint.
-    bool Draw(QPainter& painter, const CRect* pRect, bool bThumbnail, bool bWhiteNoClip);
+    bool Draw(QPainter &painter, const CRect *pRect, bool bThumbnail, bool bWhiteNoClip);
     // The magnifier: the bitmap around bitmap point (x, y) at fMagnification screen pixels per
     // bitmap pixel inside the ellipse inscribed in circleRect (and inside the cell when
     // bClipToCell), outlined in yellow. True for an empty circleRect, false for a magnification not
     // above 0 or a painter that cannot paint.
-    bool DrawMagnified(QPainter& painter, float fMagnification, int x, int y, const CRect& circleRect,
+    bool DrawMagnified(QPainter &painter, float fMagnification, int x, int y, const CRect &circleRect,
                        bool bClipToCell);
     // The bitmap's palette; empty without one.
-    const QVector<QRgb>& GetPalette() const;
+    const QVector<QRgb> &GetPalette() const;
 
     // Annotation lists: every object in drawing order (owned) and the selected ones (each also in
     // the first list).
-    CAnnotationList& GetObjects() { return m_objects; }
-    CAnnotationList& GetSelection() { return m_selection; }
+    CAnnotationList &GetObjects() { return m_objects; }
+    CAnnotationList &GetSelection() { return m_selection; }
     int GetAnnotationCount(bool bSelected) const;
     // Unlinks every selected object from the object list and deletes it; the selection ends empty.
     void DeleteSelectedAnnotations();
@@ -114,9 +114,9 @@ public:
     // Pass-throughs to the image and the bitmap.
     // Applies the window and renders the default frame again; false when the image refuses.
     bool SetWindow(double fCenter, double fWidth);
-    bool GetStoredWindow(double* pCenter, double* pWidth);
-    int GetWindow(double* pCenter, double* pWidth);
-    bool GetValueRange(double* pUnsignedMax, double* pUnsignedMin, double* pSignedMax, double* pSignedMin);
+    bool GetStoredWindow(double *pCenter, double *pWidth);
+    int GetWindow(double *pCenter, double *pWidth);
+    bool GetValueRange(double *pUnsignedMax, double *pUnsignedMin, double *pSignedMax, double *pSignedMin);
     unsigned long GetFrameCount();
     bool IsMonochrome();
     OFString GetFileName();
@@ -130,46 +130,46 @@ public:
     std::uint16_t GetImageRows();
     std::uint16_t GetImageColumns();
     // Outline of the region around bitmap pixel (x, y); writes at most nMaxPoints points.
-    int TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const;
+    int TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const;
     // The image writes the shown frame as a BMP file.
-    bool SaveBmp(const char* pszPath);
+    bool SaveBmp(const char *pszPath);
     // The image writes itself as a JPEG file of quality nQuality (0 to 100).
-    bool SaveJpeg(const char* pszPath, int nQuality);
+    bool SaveJpeg(const char *pszPath, int nQuality);
 
     // Transforms of the shown bitmap; for a DICOM file the rendering is changed the same way, so a
     // later render keeps the effect (see each). False, with nothing changed, when the bitmap refuses.
-    bool Invert();                   // negative; DICOM: presentation LUT toggled
-    bool PseudoColour(int nScheme);  // schemes 1 to 12; bitmap only
-    bool MirrorLeftRight();          // DICOM: rendering flipped too
-    bool MirrorUpDown();             // DICOM: rendering flipped too
-    bool Rotate();                   // 90 degrees clockwise; DICOM: rendering rotated too
-    bool Smooth();                   // 3 x 3; bitmap only
-    bool Sharpen();                  // bitmap only
+    bool Invert();                  // negative; DICOM: presentation LUT toggled
+    bool PseudoColour(int nScheme); // schemes 1 to 12; bitmap only
+    bool MirrorLeftRight();         // DICOM: rendering flipped too
+    bool MirrorUpDown();            // DICOM: rendering flipped too
+    bool Rotate();                  // 90 degrees clockwise; DICOM: rendering rotated too
+    bool Smooth();                  // 3 x 3; bitmap only
+    bool Sharpen();                 // bitmap only
 
     // Overlay text, caption, styles and the report rendering.
     // Draws the patient, study and image lines in the corners of rect (DICOM files only, while the
     // patient text is shown); bWhite draws them white instead of the patient-text colour. True.
-    bool DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhite);
+    bool DrawOverlayText(QPainter &painter, const CRect &rect, bool bWhite);
     // The overlay lines for rect with lines nLineHeight pixels apart; empty when none are drawn.
-    std::vector<OverlayLine> GetOverlayLines(const CRect& rect, int nLineHeight);
+    std::vector<OverlayLine> GetOverlayLines(const CRect &rect, int nLineHeight);
     // "date ,ID ,institution ,name" for the thumbnail bar; empty for a file that is not DICOM.
-    void GetCaption(QString& strCaption);
-    void SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont& font);
-    void SetPatientInfoStyle(COLORREF crText, const QFont& font);
+    void GetCaption(QString &strCaption);
+    void SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont &font);
+    void SetPatientInfoStyle(COLORREF crText, const QFont &font);
     // Writes the cell as drawn, in a rectangle of the bitmap's size, into a JPEG file of quality 80.
     // Every view state the drawing changes is given back, also on failure. False when there is
     // no bitmap, the drawing surface cannot be had or the file cannot be written.
-    bool RenderToJpeg(const char* pszPath);
+    bool RenderToJpeg(const char *pszPath);
 
     // State.
     bool HasImage() const { return m_bHasImage; }
-    CDicomImage* GetImage() const { return m_pImage; }
-    CDicomInfo* GetInfo() const { return m_pInfo; }
-    const CDib* GetDib() const { return m_pDib.get(); }
+    CDicomImage *GetImage() const { return m_pImage; }
+    CDicomInfo *GetInfo() const { return m_pInfo; }
+    const CDib *GetDib() const { return m_pDib.get(); }
     int GetFrame() const { return m_nFrame; }
     int GetFitMode() const { return m_nFitMode; }
     void SetFitMode(int nFitMode) { m_nFitMode = nFitMode; }
-    const CRect& GetRect() const { return m_rect; }
+    const CRect &GetRect() const { return m_rect; }
     float GetZoom() const { return m_fZoom; }
     float GetCenterX() const { return m_fCenterX; }
     float GetCenterY() const { return m_fCenterY; }
@@ -180,8 +180,8 @@ public:
     COLORREF GetAnnotationColour() const { return m_crAnnotation; }
     COLORREF GetSelectedColour() const { return m_crSelected; }
     COLORREF GetPatientTextColour() const { return m_crPatientText; }
-    const QFont& GetAnnotationFont() const { return m_fontAnnotation; }
-    const QFont& GetPatientTextFont() const { return m_fontPatientText; }
+    const QFont &GetAnnotationFont() const { return m_fontAnnotation; }
+    const QFont &GetPatientTextFont() const { return m_fontPatientText; }
 
 private:
     // The view a draw may change, saved and given back around the report rendering.
@@ -196,27 +196,27 @@ private:
 
     int BitmapWidth() const;
     int BitmapHeight() const;
-    void ApplyFitMode(const CRect& rect);
-    void DrawBitmap(QPainter& painter, const CRect& rect) const;
-    void DrawThumbnail(QPainter& painter, const CRect& rect) const;
-    void DrawAnnotations(QPainter& painter);
-    bool IsSelected(const CCellAnnotation* pObject) const;
+    void ApplyFitMode(const CRect &rect);
+    void DrawBitmap(QPainter &painter, const CRect &rect) const;
+    void DrawThumbnail(QPainter &painter, const CRect &rect) const;
+    void DrawAnnotations(QPainter &painter);
+    bool IsSelected(const CCellAnnotation *pObject) const;
     bool ZoomStepAllowed(float fNewZoom) const;
-    bool TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage&));
+    bool TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage &));
     QString WindowText(bool bWidth);
 
     // One overlay line laid out for drawing; laying text out costs more than drawing it, so the
     // layout is kept for as long as the line's text and the font stay the same.
     struct LaidOutLine {
         QStaticText layout;
-        int width = 0;  // advance, for lines anchored at their right end
+        int width = 0; // advance, for lines anchored at their right end
     };
-    const LaidOutLine& LaidOut(std::size_t nLine, const QString& text, const QFont& font, const QFontMetrics& metrics);
+    const LaidOutLine &LaidOut(std::size_t nLine, const QString &text, const QFont &font, const QFontMetrics &metrics);
 
     bool m_bHasImage = false;
     int m_nFitMode = FitToCell;
-    CDicomImage* m_pImage = nullptr;
-    CDicomInfo* m_pInfo = nullptr;
+    CDicomImage *m_pImage = nullptr;
+    CDicomInfo *m_pInfo = nullptr;
     std::unique_ptr<CDib> m_pDib;
     int m_nFrame = 0;
     CAnnotationList m_objects;
@@ -233,5 +233,5 @@ private:
     bool m_bShowAnnotations = true;
     bool m_bShowPatientText = true;
     std::vector<LaidOutLine> m_overlayLayouts;
-    QFont m_overlayLayoutFont;  // the painter's font the layouts were made for
+    QFont m_overlayLayoutFont; // the painter's font the layouts were made for
 };

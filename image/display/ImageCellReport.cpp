@@ -9,7 +9,7 @@
 // Gives the cell back the view a draw into another rectangle changed, however the rendering ends.
 class CImageCell::ViewRestorer {
 public:
-    explicit ViewRestorer(CImageCell& cell)
+    explicit ViewRestorer(CImageCell &cell)
         : m_cell(cell), m_saved{cell.m_rect, cell.m_fCenterX, cell.m_fCenterY, cell.m_fZoom, cell.m_nFitMode}
     {
     }
@@ -22,15 +22,15 @@ public:
         m_cell.m_nFitMode = m_saved.fitMode;
         m_cell.PushMapping();
     }
-    ViewRestorer(const ViewRestorer&) = delete;
-    ViewRestorer& operator=(const ViewRestorer&) = delete;
+    ViewRestorer(const ViewRestorer &) = delete;
+    ViewRestorer &operator=(const ViewRestorer &) = delete;
 
 private:
-    CImageCell& m_cell;
+    CImageCell &m_cell;
     ViewState m_saved;
 };
 
-bool CImageCell::RenderToJpeg(const char* pszPath)
+bool CImageCell::RenderToJpeg(const char *pszPath)
 {
     const int w = m_bHasImage ? BitmapWidth() : 0;
     const int h = m_bHasImage ? BitmapHeight() : 0;

@@ -20,7 +20,7 @@ QColor toQColor(COLORREF colour)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-bool startsWithDigit(const QString& text)
+bool startsWithDigit(const QString &text)
 {
     return !text.isEmpty() && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
@@ -33,9 +33,9 @@ QString truncatedValue(double value)
     return QString::number(static_cast<int>(std::trunc(value)));
 }
 
-}  // namespace
+} // namespace
 
-QString FormatStudyDate(const QString& date, QChar separator)
+QString FormatStudyDate(const QString &date, QChar separator)
 {
     if (date.size() != 8)
         return date;
@@ -61,11 +61,11 @@ QString CImageCell::WindowText(bool bWidth)
     double center = 0.0;
     double width = 0.0;
     if (GetWindow(&center, &width) == 0)
-        return QString();  // no window (a colour image): the label stands alone
+        return QString(); // no window (a colour image): the label stands alone
     return truncatedValue(bWidth ? width : center);
 }
 
-std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect& rect, int nLineHeight)
+std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect &rect, int nLineHeight)
 {
     std::vector<OverlayLine> lines;
     if (!IsDicom() || !m_bShowPatientText)
@@ -75,10 +75,10 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect& rect, int nLin
     const int y0 = rect.top + 2;
     const int xr = rect.right - 2;
     const int yb = rect.bottom - 2;
-    const auto always = [&lines](const QString& text, CPoint anchor, bool right, bool bottom) {
+    const auto always = [&lines](const QString &text, CPoint anchor, bool right, bool bottom) {
         lines.push_back(OverlayLine{text, anchor, right, bottom});
     };
-    const auto whenPresent = [&always](const QString& label, const QString& value, CPoint anchor, bool right,
+    const auto whenPresent = [&always](const QString &label, const QString &value, CPoint anchor, bool right,
                                        bool bottom) {
         if (!value.isEmpty())
             always(label + value, anchor, right, bottom);
@@ -86,8 +86,8 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect& rect, int nLin
 
     whenPresent(QStringLiteral("姓名: "), m_pInfo->GetPatientName(), {x0, y0}, false, false);
     whenPresent(QStringLiteral("编号: "), m_pInfo->GetPatientID(), {x0, y0 + L}, false, false);
-    whenPresent(QStringLiteral("日期: "), FormatStudyDate(m_pInfo->GetStudyDate(), QLatin1Char('.')),
-                {x0, y0 + 2 * L}, false, false);
+    whenPresent(QStringLiteral("日期: "), FormatStudyDate(m_pInfo->GetStudyDate(), QLatin1Char('.')), {x0, y0 + 2 * L},
+                false, false);
     whenPresent(QStringLiteral("图像类型: "), m_pInfo->GetInstitutionName(), {xr, y0}, true, false);
     always(QStringLiteral("宽: ") + QString::number(GetImageColumns()) + QStringLiteral("  高: ") +
                QString::number(GetImageRows()),
@@ -104,8 +104,8 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect& rect, int nLin
     return lines;
 }
 
-const CImageCell::LaidOutLine& CImageCell::LaidOut(std::size_t nLine, const QString& text, const QFont& font,
-                                                   const QFontMetrics& metrics)
+const CImageCell::LaidOutLine &CImageCell::LaidOut(std::size_t nLine, const QString &text, const QFont &font,
+                                                   const QFontMetrics &metrics)
 {
     if (font != m_overlayLayoutFont) {
         m_overlayLayouts.clear();
@@ -113,7 +113,7 @@ const CImageCell::LaidOutLine& CImageCell::LaidOut(std::size_t nLine, const QStr
     }
     if (m_overlayLayouts.size() <= nLine)
         m_overlayLayouts.resize(nLine + 1);
-    LaidOutLine& line = m_overlayLayouts[nLine];
+    LaidOutLine &line = m_overlayLayouts[nLine];
     if (line.layout.text() != text) {
         line.layout = QStaticText(text);
         line.layout.setTextFormat(Qt::PlainText);
@@ -124,7 +124,7 @@ const CImageCell::LaidOutLine& CImageCell::LaidOut(std::size_t nLine, const QStr
     return line;
 }
 
-bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhite)
+bool CImageCell::DrawOverlayText(QPainter &painter, const CRect &rect, bool bWhite)
 {
     if (!IsDicom() || !m_bShowPatientText)
         return true;
@@ -135,8 +135,8 @@ bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhi
     const QFontMetrics metrics = painter.fontMetrics();
     const std::vector<OverlayLine> lines = GetOverlayLines(rect, metrics.lineSpacing());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const OverlayLine& line = lines[i];
-        const LaidOutLine& laidOut = LaidOut(i, line.text, painter.font(), metrics);
+        const OverlayLine &line = lines[i];
+        const LaidOutLine &laidOut = LaidOut(i, line.text, painter.font(), metrics);
         const int x = line.alignRight ? line.anchor.x - laidOut.width : line.anchor.x;
         // The layout's top: its baseline lies one ascent below.
         const int top = line.alignBottom ? line.anchor.y - metrics.descent() - metrics.ascent() : line.anchor.y;
@@ -146,24 +146,24 @@ bool CImageCell::DrawOverlayText(QPainter& painter, const CRect& rect, bool bWhi
     return true;
 }
 
-void CImageCell::GetCaption(QString& strCaption)
+void CImageCell::GetCaption(QString &strCaption)
 {
     strCaption.clear();
     if (!IsDicom())
-        return;  // the header reader holds no attributes for other files
+        return; // the header reader holds no attributes for other files
     const QString separator = QStringLiteral(" ,");
     strCaption = FormatStudyDate(m_pInfo->GetStudyDate(), QLatin1Char('-')) + separator + m_pInfo->GetPatientID() +
                  separator + m_pInfo->GetInstitutionName() + separator + m_pInfo->GetPatientName();
 }
 
-void CImageCell::SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont& font)
+void CImageCell::SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont &font)
 {
     m_crAnnotation = crNormal;
     m_crSelected = crSelected;
     m_fontAnnotation = font;
 }
 
-void CImageCell::SetPatientInfoStyle(COLORREF crText, const QFont& font)
+void CImageCell::SetPatientInfoStyle(COLORREF crText, const QFont &font)
 {
     m_crPatientText = crText;
     m_fontPatientText = font;

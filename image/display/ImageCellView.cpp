@@ -11,13 +11,13 @@
 
 namespace {
 
-QRect toQRect(const CRect& r)
+QRect toQRect(const CRect &r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 // Integer middle of a rectangle, halves truncated toward zero.
-CPoint middleOf(const CRect& r)
+CPoint middleOf(const CRect &r)
 {
     return {r.left + r.Width() / 2, r.top + r.Height() / 2};
 }
@@ -33,7 +33,7 @@ int bitmapCoord(double value, int limit)
     return int(std::clamp(value, 0.0, double(limit)));
 }
 
-}  // namespace
+} // namespace
 
 void CImageCell::FitToRect()
 {
@@ -44,12 +44,12 @@ void CImageCell::FitToRect()
     const int h = BitmapHeight();
     CRect fitted(0, 0, w - 1, h - 1);
     if (fitted.IsRectEmpty())
-        return;  // one pixel wide or high: nothing to scale by
+        return; // one pixel wide or high: nothing to scale by
     FitRectInRect(&fitted, m_rect, false);
-    const float zoom = fitted.top == m_rect.top ? float(fitted.Height()) / float(h - 1)
-                                                : float(fitted.Width()) / float(w - 1);
+    const float zoom =
+        fitted.top == m_rect.top ? float(fitted.Height()) / float(h - 1) : float(fitted.Width()) / float(w - 1);
     if (!isUsableZoom(zoom))
-        return;  // a cell too thin to show the bitmap at any positive size
+        return; // a cell too thin to show the bitmap at any positive size
     m_fCenterX = float(fitted.left) + float(fitted.Width()) * 0.5f;
     m_fCenterY = float(fitted.top) + float(fitted.Height()) * 0.5f;
     m_fZoom = zoom;
@@ -70,7 +70,7 @@ void CImageCell::ActualSize()
     PushMapping();
 }
 
-void CImageCell::RescaleView(const CRect& newRect, float fNewZoom)
+void CImageCell::RescaleView(const CRect &newRect, float fNewZoom)
 {
     if (newRect.IsRectEmpty() || !isUsableZoom(fNewZoom))
         return;
@@ -135,7 +135,7 @@ void CImageCell::PushMapping()
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
-    for (CCellAnnotation* object : m_objects) {
+    for (CCellAnnotation *object : m_objects) {
         object->m_nImageWidth = w;
         object->m_nImageHeight = h;
         object->m_fZoom = m_fZoom;
@@ -144,7 +144,7 @@ void CImageCell::PushMapping()
     }
 }
 
-CFloatPoint& CImageCell::ScreenToImage(CFloatPoint& pt) const
+CFloatPoint &CImageCell::ScreenToImage(CFloatPoint &pt) const
 {
     const float zoom = isUsableZoom(m_fZoom) ? m_fZoom : 1.0f;
     pt.x = (pt.x - (m_fCenterX - float(BitmapWidth()) * zoom / 2.0f)) / zoom;
@@ -152,7 +152,7 @@ CFloatPoint& CImageCell::ScreenToImage(CFloatPoint& pt) const
     return pt;
 }
 
-void CImageCell::ApplyFitMode(const CRect& rect)
+void CImageCell::ApplyFitMode(const CRect &rect)
 {
     switch (m_nFitMode) {
     case FitToCell:
@@ -169,7 +169,7 @@ void CImageCell::ApplyFitMode(const CRect& rect)
     }
 }
 
-void CImageCell::DrawBitmap(QPainter& painter, const CRect& rect) const
+void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect) const
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
@@ -200,7 +200,7 @@ void CImageCell::DrawBitmap(QPainter& painter, const CRect& rect) const
                  srcRight - srcLeft, srcBottom - srcTop);
 }
 
-void CImageCell::DrawThumbnail(QPainter& painter, const CRect& rect) const
+void CImageCell::DrawThumbnail(QPainter &painter, const CRect &rect) const
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
@@ -211,9 +211,9 @@ void CImageCell::DrawThumbnail(QPainter& painter, const CRect& rect) const
     m_pDib->Draw(painter, fitted.left, fitted.top, fitted.Width(), fitted.Height(), 0, 0, w, h);
 }
 
-void CImageCell::DrawAnnotations(QPainter& painter)
+void CImageCell::DrawAnnotations(QPainter &painter)
 {
-    for (CCellAnnotation* object : m_objects) {
+    for (CCellAnnotation *object : m_objects) {
         const bool selected = IsSelected(object);
         object->Draw(painter, selected ? m_crSelected : m_crAnnotation, m_fontAnnotation);
         if (selected)
@@ -221,7 +221,7 @@ void CImageCell::DrawAnnotations(QPainter& painter)
     }
 }
 
-bool CImageCell::Draw(QPainter& painter, const CRect* pRect, bool bThumbnail, bool bWhiteNoClip)
+bool CImageCell::Draw(QPainter &painter, const CRect *pRect, bool bThumbnail, bool bWhiteNoClip)
 {
     const CRect rect = pRect ? *pRect : m_rect;
     if (rect.IsRectEmpty())
@@ -247,7 +247,7 @@ bool CImageCell::Draw(QPainter& painter, const CRect* pRect, bool bThumbnail, bo
     return true;
 }
 
-bool CImageCell::DrawMagnified(QPainter& painter, float fMagnification, int x, int y, const CRect& circleRect,
+bool CImageCell::DrawMagnified(QPainter &painter, float fMagnification, int x, int y, const CRect &circleRect,
                                bool bClipToCell)
 {
     if (circleRect.IsRectEmpty())
@@ -274,8 +274,8 @@ bool CImageCell::DrawMagnified(QPainter& painter, float fMagnification, int x, i
     painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(circle, Qt::black);
     if (m_pDib && srcWidth > 0 && srcHeight > 0)
-        m_pDib->Draw(painter, circle.left(), circle.top(), circle.width(), circle.height(), srcLeft, srcTop,
-                     srcWidth, srcHeight);
+        m_pDib->Draw(painter, circle.left(), circle.top(), circle.width(), circle.height(), srcLeft, srcTop, srcWidth,
+                     srcHeight);
     painter.restore();
 
     painter.save();

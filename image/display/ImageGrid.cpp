@@ -1,8 +1,8 @@
 #include "image/display/ImageGrid.h"
 
+#include "image/display/ImageCell.h"
 #include "image/geometry/FloatGeometry.h"
 #include "image/geometry/ScreenFont.h"
-#include "image/display/ImageCell.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -35,7 +35,7 @@ std::uint16_t word(int value)
 
 // A line from `from` towards `to` that leaves out its end point, as a pen line does; only
 // horizontal and vertical lines are drawn here, pixel by pixel exact.
-void lineTo(QPainter& painter, const QColor& colour, CPoint from, CPoint to)
+void lineTo(QPainter &painter, const QColor &colour, CPoint from, CPoint to)
 {
     if (from.y == to.y && from.x != to.x) {
         const int x0 = from.x < to.x ? from.x : to.x + 1;
@@ -46,10 +46,11 @@ void lineTo(QPainter& painter, const QColor& colour, CPoint from, CPoint to)
     }
 }
 
-void drawBumpEdge(QPainter& painter, const CRect& rect)
+void drawBumpEdge(QPainter &painter, const CRect &rect)
 {
-    const auto ring = [&painter](const CRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        if (r.IsRectEmpty()) return;
+    const auto ring = [&painter](const CRect &r, const QColor &topLeft, const QColor &bottomRight) {
+        if (r.IsRectEmpty())
+            return;
         lineTo(painter, topLeft, CPoint(r.left, r.bottom - 1), CPoint(r.left, r.top));
         lineTo(painter, topLeft, CPoint(r.left, r.top), CPoint(r.right - 1, r.top));
         lineTo(painter, bottomRight, CPoint(r.right - 1, r.top), CPoint(r.right - 1, r.bottom - 1));
@@ -71,11 +72,12 @@ struct RulerScale {
 
 // The ruler of a side `side` pixels long; false when it cannot be worked out (a zero, negative or
 // missing spacing or zoom) or would need more ticks than the side has pixels.
-bool rulerScaleFor(float spacing, int side, float zoom, RulerScale* scale)
+bool rulerScaleFor(float spacing, int side, float zoom, RulerScale *scale)
 {
     // The centimetres that three quarters of the side show.
     const float c = spacing * float(side) * 0.75f / zoom * 0.1f;
-    if (!(c > 0.0f) || !std::isfinite(c) || c > float(side)) return false;
+    if (!(c > 0.0f) || !std::isfinite(c) || c > float(side))
+        return false;
     scale->centimetres = int(c);
     scale->length = word(int(std::trunc(std::floor(double(c)) * side / c)));
     scale->inset = scale->length * 0.125;
@@ -87,13 +89,13 @@ QString rulerLabel(int centimetres)
     return QString::number(centimetres) + QStringLiteral(" cm");
 }
 
-void drawLabel(QPainter& painter, int x, int y, const QString& text)
+void drawLabel(QPainter &painter, int x, int y, const QString &text)
 {
     painter.setPen(kWhite);
     painter.drawText(QPoint(x, y + QFontMetrics(painter.font()).ascent()), text);
 }
 
-void drawVerticalRuler(QPainter& painter, const CRect& rect, const RulerScale& s)
+void drawVerticalRuler(QPainter &painter, const CRect &rect, const RulerScale &s)
 {
     const int w = word(rect.Width());
     const int xLine = rect.left + 41 * w / 42;
@@ -109,7 +111,7 @@ void drawVerticalRuler(QPainter& painter, const CRect& rect, const RulerScale& s
     drawLabel(painter, int(std::trunc(rect.left + w * 0.9)), yEnd, rulerLabel(s.centimetres));
 }
 
-void drawHorizontalRuler(QPainter& painter, const CRect& rect, const RulerScale& s)
+void drawHorizontalRuler(QPainter &painter, const CRect &rect, const RulerScale &s)
 {
     const int h = word(rect.Height());
     const int yTick = rect.top + 9 * h / 10;
@@ -131,12 +133,10 @@ CRect normalised(CRect rect)
     return rect;
 }
 
-}  // namespace
+} // namespace
 
 CImageGrid::CImageGrid(int nRows, int nColumns)
-    : m_fontAnnotation(DefaultCellFont()),
-      m_fontPatientText(DefaultCellFont()),
-      m_nRows(clampSide(nRows)),
+    : m_fontAnnotation(DefaultCellFont()), m_fontPatientText(DefaultCellFont()), m_nRows(clampSide(nRows)),
       m_nColumns(clampSide(nColumns))
 {
 }
@@ -146,22 +146,22 @@ CImageGrid::~CImageGrid()
     RemoveAll();
 }
 
-CImageCell* CImageGrid::GetAt(int n) const
+CImageCell *CImageGrid::GetAt(int n) const
 {
     return n >= 0 && n < GetCount() ? m_cells[std::size_t(n)] : nullptr;
 }
 
-CImageCell* CImageGrid::GetSelectedAt(int n) const
+CImageCell *CImageGrid::GetSelectedAt(int n) const
 {
     return n >= 0 && n < GetSelectedCount() ? m_selected[std::size_t(n)] : nullptr;
 }
 
-bool CImageGrid::IsSelected(const CImageCell* pCell) const
+bool CImageGrid::IsSelected(const CImageCell *pCell) const
 {
     return pCell != nullptr && std::find(m_selected.begin(), m_selected.end(), pCell) != m_selected.end();
 }
 
-int CImageGrid::IndexOf(const CImageCell* pCell) const
+int CImageGrid::IndexOf(const CImageCell *pCell) const
 {
     const auto it = std::find(m_cells.begin(), m_cells.end(), pCell);
     return it == m_cells.end() ? -1 : int(it - m_cells.begin());
@@ -187,9 +187,10 @@ int CImageGrid::GetPageSize() const
     return m_nRows * m_nColumns;
 }
 
-bool CImageGrid::AppendCell(CImageCell* pCell, int nAfter)
+bool CImageGrid::AppendCell(CImageCell *pCell, int nAfter)
 {
-    if (pCell == nullptr || GetCount() >= kMaxCells || IndexOf(pCell) >= 0) return false;
+    if (pCell == nullptr || GetCount() >= kMaxCells || IndexOf(pCell) >= 0)
+        return false;
     const int n = nAfter == -1 ? GetCurrent() : nAfter;
     const auto where = (n >= 0 && n < GetCount()) ? m_cells.begin() + n + 1 : m_cells.end();
     m_cells.insert(where, pCell);
@@ -200,11 +201,13 @@ bool CImageGrid::AppendCell(CImageCell* pCell, int nAfter)
 
 bool CImageGrid::RemoveAt(int n)
 {
-    CImageCell* cell = GetAt(n);
-    if (cell == nullptr) return false;
+    CImageCell *cell = GetAt(n);
+    if (cell == nullptr)
+        return false;
     m_cells.erase(m_cells.begin() + n);
     m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), cell), m_selected.end());
-    if (m_cells.empty()) m_cells.shrink_to_fit();
+    if (m_cells.empty())
+        m_cells.shrink_to_fit();
     RecalcAutoLayout();
     const int last = std::max(GetCount() - 1, 0);
     m_nCurrent = std::min(m_nCurrent, last);
@@ -215,16 +218,19 @@ bool CImageGrid::RemoveAt(int n)
 bool CImageGrid::RemoveAll()
 {
     while (!m_cells.empty())
-        if (!RemoveAt(0)) return false;
+        if (!RemoveAt(0))
+            return false;
     m_selected.clear();
     return true;
 }
 
 bool CImageGrid::Select(int n, bool bAdd)
 {
-    CImageCell* cell = GetAt(n);
-    if (cell == nullptr) return false;
-    if (!bAdd) m_selected.clear();
+    CImageCell *cell = GetAt(n);
+    if (cell == nullptr)
+        return false;
+    if (!bAdd)
+        m_selected.clear();
     m_selected.push_back(cell);
     m_nCurrent = n;
     EnsureCurrentVisible();
@@ -246,35 +252,40 @@ void CImageGrid::PageForward()
 
 void CImageGrid::EnsureCurrentVisible()
 {
-    if (m_nCurrent >= GetCount()) return;
+    if (m_nCurrent >= GetCount())
+        return;
     // Each loop stops when the page no longer moves: an automatic layout that cannot show every cell
     // yet (no drawing area) must not page forever.
     while (GetFirstVisible() > m_nCurrent) {
         const int before = m_nFirstVisible;
         PageBack();
-        if (m_nFirstVisible == before) break;
+        if (m_nFirstVisible == before)
+            break;
     }
     while (GetLastVisible() < m_nCurrent) {
         const int before = m_nFirstVisible;
         PageForward();
-        if (m_nFirstVisible == before) break;
+        if (m_nFirstVisible == before)
+            break;
     }
 }
 
-bool CImageGrid::SetArea(const CRect& rect)
+bool CImageGrid::SetArea(const CRect &rect)
 {
-    if (rect == m_rcArea) return true;
+    if (rect == m_rcArea)
+        return true;
     m_rcArea = normalised(rect);
     RecalcAutoLayout();
     return true;
 }
 
-int CImageGrid::SetLayout(int& nRows, int& nColumns)
+int CImageGrid::SetLayout(int &nRows, int &nColumns)
 {
     if (nRows != 0 && nColumns != 0) {
         nRows = clampSide(nRows);
         nColumns = clampSide(nColumns);
-        if (nRows == m_nRows && nColumns == m_nColumns) return m_nRows;
+        if (nRows == m_nRows && nColumns == m_nColumns)
+            return m_nRows;
         m_nRows = nRows;
         m_nColumns = nColumns;
         m_bAutoLayout = false;
@@ -291,7 +302,8 @@ int CImageGrid::SetLayout(int& nRows, int& nColumns)
 
 void CImageGrid::RecalcAutoLayout()
 {
-    if (!m_bAutoLayout) return;
+    if (!m_bAutoLayout)
+        return;
     std::uint16_t rows = 1;
     std::uint16_t columns = 1;
     CalcBestLayout(m_rcArea, GetCount(), &rows, &columns);
@@ -299,7 +311,7 @@ void CImageGrid::RecalcAutoLayout()
     m_nColumns = columns;
 }
 
-int CImageGrid::HitTest(const CRect& rcArea, int x, int y, bool bAuto) const
+int CImageGrid::HitTest(const CRect &rcArea, int x, int y, bool bAuto) const
 {
     int index = -1;
     if (bAuto) {
@@ -309,13 +321,14 @@ int CImageGrid::HitTest(const CRect& rcArea, int x, int y, bool bAuto) const
         index = HitTestCell(rcArea, rows, columns, x, y);
     } else {
         const int k = HitTestCell(rcArea, word(m_nRows), word(m_nColumns), x, y);
-        if (k >= 0 && !m_cells.empty()) index = GetFirstVisible() + k;
+        if (k >= 0 && !m_cells.empty())
+            index = GetFirstVisible() + k;
     }
     // An empty place of the page holds no cell.
     return index >= 0 && index < GetCount() ? index : -1;
 }
 
-bool CImageGrid::Draw(QPainter& painter, const CRect& rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip)
+bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip)
 {
     SetArea(rect);
     const CRect area = m_rcArea;
@@ -331,13 +344,15 @@ bool CImageGrid::Draw(QPainter& painter, const CRect& rect, bool bCurrentOnly, b
             if (!cellRect.IsRectEmpty() && (!bCurrentOnly || i == m_nCurrent))
                 gaps -= QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height());
         }
-        for (const QRect& gap : gaps) painter.fillRect(gap, kBackground);
+        for (const QRect &gap : gaps)
+            painter.fillRect(gap, kBackground);
     }
     drawBumpEdge(painter, area);
     for (int i = first; first >= 0 && i <= last; ++i) {
         const CRect cellRect = GetCellRect(area, word(m_nRows), word(m_nColumns), word(i - first));
-        if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent)) continue;
-        CImageCell* cell = m_cells[std::size_t(i)];
+        if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent))
+            continue;
+        CImageCell *cell = m_cells[std::size_t(i)];
         if (!bFramesOnly) {
             cell->Draw(painter, &cellRect, false, bWhiteNoClip);
             const float rowSpacing = cell->GetRowSpacing();
@@ -350,27 +365,30 @@ bool CImageGrid::Draw(QPainter& painter, const CRect& rect, bool bCurrentOnly, b
     return true;
 }
 
-bool CImageGrid::DrawAll(QPainter& painter, const CRect& rect, bool bCurrentOnly, bool bFramesOnly) const
+bool CImageGrid::DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const
 {
     const CRect area = normalised(rect);
     painter.save();
-    if (!bFramesOnly) painter.fillRect(QRect(area.left, area.top, area.Width(), area.Height()), kBackground);
+    if (!bFramesOnly)
+        painter.fillRect(QRect(area.left, area.top, area.Width(), area.Height()), kBackground);
     drawBumpEdge(painter, area);
     std::uint16_t rows = 1;
     std::uint16_t columns = 1;
     CalcBestLayout(area, GetCount(), &rows, &columns);
     for (int i = 0; i < GetCount(); ++i) {
         const CRect cellRect = GetCellRect(area, rows, columns, word(i));
-        if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent)) continue;
-        CImageCell* cell = m_cells[std::size_t(i)];
-        if (!bFramesOnly) cell->Draw(painter, &cellRect, true, false);
+        if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent))
+            continue;
+        CImageCell *cell = m_cells[std::size_t(i)];
+        if (!bFramesOnly)
+            cell->Draw(painter, &cellRect, true, false);
         DrawFrame(painter, cellRect, i == m_nCurrent, IsSelected(cell), false);
     }
     painter.restore();
     return true;
 }
 
-bool CImageGrid::DrawFrame(QPainter& painter, const CRect& rect, bool bCurrent, bool bSelected, bool bWhite)
+bool CImageGrid::DrawFrame(QPainter &painter, const CRect &rect, bool bCurrent, bool bSelected, bool bWhite)
 {
     const QColor colour = bWhite ? kWhite : bCurrent ? kCurrentFrame : bSelected ? kSelectedFrame : kWhite;
     const int r = rect.right - 1;
@@ -382,20 +400,21 @@ bool CImageGrid::DrawFrame(QPainter& painter, const CRect& rect, bool bCurrent, 
     return true;
 }
 
-bool CImageGrid::DrawRuler(QPainter& painter, const CRect& rect, float fZoom, float fVerticalSpacing,
+bool CImageGrid::DrawRuler(QPainter &painter, const CRect &rect, float fZoom, float fVerticalSpacing,
                            float fHorizontalSpacing)
 {
     painter.save();
     painter.setFont(PixelSizedFont(painter.font()));
     RulerScale scale;
-    if (rulerScaleFor(fVerticalSpacing, word(rect.Height()), fZoom, &scale)) drawVerticalRuler(painter, rect, scale);
+    if (rulerScaleFor(fVerticalSpacing, word(rect.Height()), fZoom, &scale))
+        drawVerticalRuler(painter, rect, scale);
     if (rulerScaleFor(fHorizontalSpacing, word(rect.Width()), fZoom, &scale))
         drawHorizontalRuler(painter, rect, scale);
     painter.restore();
     return true;
 }
 
-void CImageGrid::ApplyStyleTo(CImageCell& cell) const
+void CImageGrid::ApplyStyleTo(CImageCell &cell) const
 {
     cell.SetShowAnnotations(m_bShowAnnotations);
     cell.SetShowPatientText(m_bShowPatientText);
@@ -406,39 +425,48 @@ void CImageGrid::ApplyStyleTo(CImageCell& cell) const
 void CImageGrid::SetShowAnnotations(bool bShow)
 {
     m_bShowAnnotations = bShow;
-    for (CImageCell* cell : m_cells) cell->SetShowAnnotations(bShow);
+    for (CImageCell *cell : m_cells)
+        cell->SetShowAnnotations(bShow);
 }
 
 void CImageGrid::SetShowPatientText(bool bShow)
 {
     m_bShowPatientText = bShow;
-    for (CImageCell* cell : m_cells) cell->SetShowPatientText(bShow);
+    for (CImageCell *cell : m_cells)
+        cell->SetShowPatientText(bShow);
 }
 
-void CImageGrid::SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont& font)
+void CImageGrid::SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont &font)
 {
     m_crAnnotation = crNormal;
     m_crSelected = crSelected;
     m_fontAnnotation = font;
-    for (CImageCell* cell : m_cells) cell->SetAnnotationStyle(crNormal, crSelected, font);
+    for (CImageCell *cell : m_cells)
+        cell->SetAnnotationStyle(crNormal, crSelected, font);
 }
 
-void CImageGrid::GetAnnotationStyle(COLORREF* pNormal, COLORREF* pSelected, QFont* pFont) const
+void CImageGrid::GetAnnotationStyle(COLORREF *pNormal, COLORREF *pSelected, QFont *pFont) const
 {
-    if (pNormal != nullptr) *pNormal = m_crAnnotation;
-    if (pSelected != nullptr) *pSelected = m_crSelected;
-    if (pFont != nullptr) *pFont = m_fontAnnotation;
+    if (pNormal != nullptr)
+        *pNormal = m_crAnnotation;
+    if (pSelected != nullptr)
+        *pSelected = m_crSelected;
+    if (pFont != nullptr)
+        *pFont = m_fontAnnotation;
 }
 
-void CImageGrid::SetPatientInfoStyle(COLORREF crText, const QFont& font)
+void CImageGrid::SetPatientInfoStyle(COLORREF crText, const QFont &font)
 {
     m_crPatientText = crText;
     m_fontPatientText = font;
-    for (CImageCell* cell : m_cells) cell->SetPatientInfoStyle(crText, font);
+    for (CImageCell *cell : m_cells)
+        cell->SetPatientInfoStyle(crText, font);
 }
 
-void CImageGrid::GetPatientInfoStyle(COLORREF* pText, QFont* pFont) const
+void CImageGrid::GetPatientInfoStyle(COLORREF *pText, QFont *pFont) const
 {
-    if (pText != nullptr) *pText = m_crPatientText;
-    if (pFont != nullptr) *pFont = m_fontPatientText;
+    if (pText != nullptr)
+        *pText = m_crPatientText;
+    if (pFont != nullptr)
+        *pFont = m_fontPatientText;
 }

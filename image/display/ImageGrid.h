@@ -25,18 +25,18 @@ public:
     // DisplayColNum), brought into SettingRanges::kLayoutCells.
     explicit CImageGrid(int nRows = 1, int nColumns = 1);
     virtual ~CImageGrid();
-    CImageGrid(const CImageGrid&) = delete;
-    CImageGrid& operator=(const CImageGrid&) = delete;
+    CImageGrid(const CImageGrid &) = delete;
+    CImageGrid &operator=(const CImageGrid &) = delete;
 
     int GetCount() const { return int(m_cells.size()); }
     // The n-th cell, nullptr when there is none.
-    CImageCell* GetAt(int n) const;
+    CImageCell *GetAt(int n) const;
     int GetSelectedCount() const { return int(m_selected.size()); }
     // The n-th entry of the selection list, nullptr when there is none.
-    CImageCell* GetSelectedAt(int n) const;
-    bool IsSelected(const CImageCell* pCell) const;
+    CImageCell *GetSelectedAt(int n) const;
+    bool IsSelected(const CImageCell *pCell) const;
     // Index of pCell, -1 when the grid does not list it.
-    int IndexOf(const CImageCell* pCell) const;
+    int IndexOf(const CImageCell *pCell) const;
 
     // Index of the current cell, -1 without cells.
     int GetCurrent() const;
@@ -47,7 +47,7 @@ public:
     // Inserts pCell right after cell nAfter (-1: after the current cell; at the end when there is no
     // such cell) and makes the last cell current. False for a null cell, a cell already listed or a
     // grid that holds kMaxCells.
-    bool AppendCell(CImageCell* pCell, int nAfter);
+    bool AppendCell(CImageCell *pCell, int nAfter);
     // Takes cell n out of the grid and the selection, keeping the current and first visible indices
     // below the count. False when there is no cell n.
     bool RemoveAt(int n);
@@ -61,12 +61,12 @@ public:
     void PageForward();
 
     // Remembers the drawing area (normalised); the automatic layout follows it. Always true.
-    bool SetArea(const CRect& rect);
-    const CRect& GetArea() const { return m_rcArea; }
+    bool SetArea(const CRect &rect);
+    const CRect &GetArea() const { return m_rcArea; }
 
     // A fixed layout of nRows by nColumns, each brought into SettingRanges::kLayoutCells; 0 for either asks
     // for the automatic layout. Both are set on return to the layout in force; answers the rows.
-    int SetLayout(int& nRows, int& nColumns);
+    int SetLayout(int &nRows, int &nColumns);
     int GetRows() const { return m_nRows; }
     int GetColumns() const { return m_nColumns; }
     bool IsAutoLayout() const { return m_bAutoLayout; }
@@ -75,40 +75,40 @@ public:
 
     // Index of the cell under (x, y) when the page is drawn in rcArea (bAuto: every cell laid out
     // automatically there, as thumbnails); -1 outside the area or on a place that holds no cell.
-    int HitTest(const CRect& rcArea, int x, int y, bool bAuto) const;
+    int HitTest(const CRect &rcArea, int x, int y, bool bAuto) const;
 
     // Draws the visible page into rect: background, cells, rulers and frames (only the edge and the
     // frames when bFramesOnly; only the current cell when bCurrentOnly). Always true.
-    bool Draw(QPainter& painter, const CRect& rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip);
+    bool Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip);
     // Draws every cell as a thumbnail in an automatic layout of rect, leaving the grid's own layout
     // and page alone. Always true.
-    bool DrawAll(QPainter& painter, const CRect& rect, bool bCurrentOnly, bool bFramesOnly) const;
+    bool DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const;
     // The one-pixel frame of a cell drawn at rect (right and bottom inclusive): white when bWhite,
     // else red for the current cell, yellow for a selected one, white for the others.
-    static bool DrawFrame(QPainter& painter, const CRect& rect, bool bCurrent, bool bSelected, bool bWhite);
+    static bool DrawFrame(QPainter &painter, const CRect &rect, bool bCurrent, bool bSelected, bool bWhite);
     // The vertical and horizontal centimetre rulers of a cell at rect. Spacings are millimetres per
     // bitmap pixel, the zoom screen pixels per bitmap pixel; a ruler whose length cannot be worked out
     // (no spacing, no zoom, no size) is left out.
-    static bool DrawRuler(QPainter& painter, const CRect& rect, float fZoom, float fVerticalSpacing,
+    static bool DrawRuler(QPainter &painter, const CRect &rect, float fZoom, float fVerticalSpacing,
                           float fHorizontalSpacing);
 
     void SetShowAnnotations(bool bShow);
     bool GetShowAnnotations() const { return m_bShowAnnotations; }
     void SetShowPatientText(bool bShow);
     bool GetShowPatientText() const { return m_bShowPatientText; }
-    void SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont& font);
-    void GetAnnotationStyle(COLORREF* pNormal, COLORREF* pSelected, QFont* pFont) const;
-    void SetPatientInfoStyle(COLORREF crText, const QFont& font);
-    void GetPatientInfoStyle(COLORREF* pText, QFont* pFont) const;
+    void SetAnnotationStyle(COLORREF crNormal, COLORREF crSelected, const QFont &font);
+    void GetAnnotationStyle(COLORREF *pNormal, COLORREF *pSelected, QFont *pFont) const;
+    void SetPatientInfoStyle(COLORREF crText, const QFont &font);
+    void GetPatientInfoStyle(COLORREF *pText, QFont *pFont) const;
 
 private:
-    void ApplyStyleTo(CImageCell& cell) const;
+    void ApplyStyleTo(CImageCell &cell) const;
     void RecalcAutoLayout();
-    void DrawCell(QPainter& painter, int index, const CRect& cellRect, bool bFramesOnly, bool bWhiteNoClip,
-                  float& zoom, float& rowSpacing, float& columnSpacing) const;
+    void DrawCell(QPainter &painter, int index, const CRect &cellRect, bool bFramesOnly, bool bWhiteNoClip, float &zoom,
+                  float &rowSpacing, float &columnSpacing) const;
 
-    std::vector<CImageCell*> m_cells;
-    std::vector<CImageCell*> m_selected;
+    std::vector<CImageCell *> m_cells;
+    std::vector<CImageCell *> m_selected;
     CRect m_rcArea;
     bool m_bShowAnnotations = true;
     bool m_bShowPatientText = true;

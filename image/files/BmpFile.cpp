@@ -11,23 +11,23 @@ constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitFields = 3;
 constexpr std::uint32_t kBiAlphaBitFields = 6;
 
-std::uint16_t readU16(const QByteArray& b, std::size_t at)
+std::uint16_t readU16(const QByteArray &b, std::size_t at)
 {
     return std::uint16_t(std::uint8_t(b[qsizetype(at)]) | (std::uint8_t(b[qsizetype(at + 1)]) << 8));
 }
 
-std::uint32_t readU32(const QByteArray& b, std::size_t at)
+std::uint32_t readU32(const QByteArray &b, std::size_t at)
 {
     return std::uint32_t(readU16(b, at)) | (std::uint32_t(readU16(b, at + 2)) << 16);
 }
 
-void putU16(QByteArray& b, std::size_t at, std::uint32_t v)
+void putU16(QByteArray &b, std::size_t at, std::uint32_t v)
 {
     b[qsizetype(at)] = char(v & 0xFF);
     b[qsizetype(at + 1)] = char((v >> 8) & 0xFF);
 }
 
-void putU32(QByteArray& b, std::size_t at, std::uint32_t v)
+void putU32(QByteArray &b, std::size_t at, std::uint32_t v)
 {
     putU16(b, at, v & 0xFFFF);
     putU16(b, at + 2, v >> 16);
@@ -50,7 +50,7 @@ bool maskUsable(std::uint32_t mask, int bitCount)
 }
 
 // Masks of 16- and 32-bit pixels: from the file for bit fields, else the fixed 5-5-5 or 8-8-8 layout.
-bool readMasks(const QByteArray& file, std::uint32_t compression, std::size_t masksAt, BmpLayout& layout)
+bool readMasks(const QByteArray &file, std::uint32_t compression, std::size_t masksAt, BmpLayout &layout)
 {
     if (compression == kBiRgb) {
         layout.masks = layout.bitCount == 16 ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
@@ -68,7 +68,7 @@ bool readMasks(const QByteArray& file, std::uint32_t compression, std::size_t ma
 }
 
 // Width, height and bit count; false for values no bitmap can have or too large to display.
-bool readGeometry(const QByteArray& file, BmpLayout& layout)
+bool readGeometry(const QByteArray &file, BmpLayout &layout)
 {
     const std::int32_t width = std::int32_t(readU32(file, 18));
     const std::int32_t height = std::int32_t(readU32(file, 22));
@@ -87,7 +87,7 @@ bool readGeometry(const QByteArray& file, BmpLayout& layout)
 }
 
 // Table size: colours used, or all 2^bits when the header says 0; never more than the bits can name.
-bool readColorCount(const QByteArray& file, BmpLayout& layout)
+bool readColorCount(const QByteArray &file, BmpLayout &layout)
 {
     if (layout.bitCount > 8)
         return true;
@@ -99,7 +99,7 @@ bool readColorCount(const QByteArray& file, BmpLayout& layout)
     return true;
 }
 
-std::uint32_t pixelAt(const unsigned char* row, int x, int bitCount)
+std::uint32_t pixelAt(const unsigned char *row, int x, int bitCount)
 {
     switch (bitCount) {
     case 1:
@@ -126,7 +126,7 @@ unsigned char channel(std::uint32_t pixel, std::uint32_t mask)
     return static_cast<unsigned char>((std::uint64_t((pixel & mask) >> shift) * 255 + maximum / 2) / maximum);
 }
 
-bool decodeIndexedRow(const unsigned char* source, unsigned char* target, const BmpLayout& layout)
+bool decodeIndexedRow(const unsigned char *source, unsigned char *target, const BmpLayout &layout)
 {
     for (int x = 0; x < layout.width; ++x) {
         const std::uint32_t index = pixelAt(source, x, layout.bitCount);
@@ -137,7 +137,7 @@ bool decodeIndexedRow(const unsigned char* source, unsigned char* target, const 
     return true;
 }
 
-void decodeColourRow(const unsigned char* source, unsigned char* target, const BmpLayout& layout)
+void decodeColourRow(const unsigned char *source, unsigned char *target, const BmpLayout &layout)
 {
     for (int x = 0; x < layout.width; ++x, target += 3) {
         if (layout.bitCount == 24) {
@@ -153,10 +153,10 @@ void decodeColourRow(const unsigned char* source, unsigned char* target, const B
     }
 }
 
-void readColorTable(const QByteArray& file, const BmpLayout& layout, std::array<RGBQUAD, 256>& table)
+void readColorTable(const QByteArray &file, const BmpLayout &layout, std::array<RGBQUAD, 256> &table)
 {
     table.fill(RGBQUAD{});
-    const auto* entries = reinterpret_cast<const unsigned char*>(file.constData()) + layout.colorTableOffset;
+    const auto *entries = reinterpret_cast<const unsigned char *>(file.constData()) + layout.colorTableOffset;
     for (int i = 0; i < layout.colorCount; ++i) {
         table[std::size_t(i)].rgbBlue = entries[4 * i];
         table[std::size_t(i)].rgbGreen = entries[4 * i + 1];
@@ -166,7 +166,7 @@ void readColorTable(const QByteArray& file, const BmpLayout& layout, std::array<
 
 } // namespace
 
-bool ParseBmp(const QByteArray& file, BmpLayout& layout)
+bool ParseBmp(const QByteArray &file, BmpLayout &layout)
 {
     const std::size_t size = std::size_t(file.size());
     if (size < kBmpFileHeaderSize + kBmpInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
@@ -200,20 +200,20 @@ bool ParseBmp(const QByteArray& file, BmpLayout& layout)
     return true;
 }
 
-std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray& file, const BmpLayout& layout,
-                                               std::array<RGBQUAD, 256>& table)
+std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray &file, const BmpLayout &layout,
+                                               std::array<RGBQUAD, 256> &table)
 {
     const int displayBits = BmpDisplayBits(layout.bitCount);
     const std::size_t stride = ((std::size_t(layout.width) * std::size_t(displayBits) + 31) / 32) * 4;
     std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[stride * std::size_t(layout.height)]());
     if (!rows)
         return nullptr;
-    const auto* pixels = reinterpret_cast<const unsigned char*>(file.constData()) + layout.pixelOffset;
+    const auto *pixels = reinterpret_cast<const unsigned char *>(file.constData()) + layout.pixelOffset;
     for (int r = 0; r < layout.height; ++r) {
         // Display row r counts from the bottom; the file stores bottom row first unless top-down.
         const int stored = layout.topDown ? layout.height - 1 - r : r;
-        const unsigned char* source = pixels + std::size_t(stored) * layout.rowStride;
-        unsigned char* target = rows.get() + std::size_t(r) * stride;
+        const unsigned char *source = pixels + std::size_t(stored) * layout.rowStride;
+        unsigned char *target = rows.get() + std::size_t(r) * stride;
         if (displayBits == 24)
             decodeColourRow(source, target, layout);
         else if (!decodeIndexedRow(source, target, layout))
@@ -224,8 +224,8 @@ std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray& file, const Bmp
     return rows;
 }
 
-bool WriteBmpFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
-                  const RGBQUAD* colorTable)
+bool WriteBmpFile(const char *path, const unsigned char *dibBits, int width, int height, int bitsPerPixel,
+                  const RGBQUAD *colorTable)
 {
     if (!dibBits || width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 24))
         return false;
@@ -255,6 +255,6 @@ bool WriteBmpFile(const char* path, const unsigned char* dibBits, int width, int
         file[qsizetype(at + 1)] = char(entry.rgbGreen);
         file[qsizetype(at + 2)] = char(entry.rgbRed);
     }
-    file.append(reinterpret_cast<const char*>(dibBits), qsizetype(imageBytes));
+    file.append(reinterpret_cast<const char *>(dibBits), qsizetype(imageBytes));
     return SaveWholeFile(path, file);
 }

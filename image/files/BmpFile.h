@@ -30,13 +30,13 @@ struct BmpLayout {
 // Checks the whole file in `file` (file header included). False for anything malformed: wrong type,
 // unsupported header size, bit count or compression, height 0 or INT_MIN, width not positive,
 // colour table or pixel rows past the end, a zero or broken bit-field mask.
-bool ParseBmp(const QByteArray& file, BmpLayout& layout);
+bool ParseBmp(const QByteArray &file, BmpLayout &layout);
 
 // Display rows of a checked file, bottom row first, rows padded to 4 bytes: 8-bit colour indexes for
 // files of up to 8 bits per pixel (with `table` filled to 256 entries, unused ones black), 24-bit
 // blue, green, red otherwise. Nullptr when a pixel names a colour past the table or memory runs out.
-std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray& file, const BmpLayout& layout,
-                                               std::array<RGBQUAD, 256>& table);
+std::unique_ptr<unsigned char[]> DecodeBmpRows(const QByteArray &file, const BmpLayout &layout,
+                                               std::array<RGBQUAD, 256> &table);
 
 // Bits per pixel of the display rows DecodeBmpRows gives for a file of `bitCount` bits.
 inline int BmpDisplayBits(int bitCount)
@@ -47,5 +47,5 @@ inline int BmpDisplayBits(int bitCount)
 // Writes DIB rows (bottom row first, rows padded to 4 bytes) of 8 or 24 bits per pixel as a bitmap
 // file with a 40-byte info header; 8-bit rows take the 256 entries of colorTable, or a grey ramp
 // when it is nullptr.
-bool WriteBmpFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
-                  const RGBQUAD* colorTable);
+bool WriteBmpFile(const char *path, const unsigned char *dibBits, int width, int height, int bitsPerPixel,
+                  const RGBQUAD *colorTable);

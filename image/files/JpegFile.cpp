@@ -30,7 +30,7 @@ struct JumpingErrorManager {
 
 [[noreturn]] void jumpBack(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JumpingErrorManager*>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<JumpingErrorManager *>(info->err)->jump, 1);
 }
 
 // Warnings about the file's wrapping rather than its pixels. Every other warning means pixels were
@@ -48,7 +48,7 @@ void judgeMessage(j_common_ptr info, int level)
         info->err->error_exit(info);
 }
 
-void installErrorManager(JumpingErrorManager& manager)
+void installErrorManager(JumpingErrorManager &manager)
 {
     jpeg_std_error(&manager.base);
     manager.base.error_exit = jumpBack;
@@ -56,7 +56,7 @@ void installErrorManager(JumpingErrorManager& manager)
 }
 
 // One decoded CMYK row to blue, green, red. Adobe files store the inks inverted.
-void cmykRowToBgr(const JSAMPLE* cmyk, unsigned char* bgr, int width, bool inverted)
+void cmykRowToBgr(const JSAMPLE *cmyk, unsigned char *bgr, int width, bool inverted)
 {
     for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
         // The light each ink lets through: cyan passes red, magenta green, yellow blue, black none.
@@ -71,12 +71,12 @@ void cmykRowToBgr(const JSAMPLE* cmyk, unsigned char* bgr, int width, bool inver
 }
 
 // The decoding between setjmp and the jump back: only plain data lives in this frame.
-bool decode(jpeg_decompress_struct& info, JumpingErrorManager& errors, const QByteArray& content, JpegPixels& out)
+bool decode(jpeg_decompress_struct &info, JumpingErrorManager &errors, const QByteArray &content, JpegPixels &out)
 {
     if (setjmp(errors.jump))
         return false;
     info.mem->max_memory_to_use = kMaxDecoderMemory;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(content.constData()),
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(content.constData()),
                  static_cast<unsigned long>(content.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
@@ -97,7 +97,7 @@ bool decode(jpeg_decompress_struct& info, JumpingErrorManager& errors, const QBy
         cmyk ? info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, JDIMENSION(width * 4), 1)
              : nullptr;
     while (info.output_scanline < info.output_height) {
-        unsigned char* dibRow = out.bits.get() + std::size_t(height - 1 - long(info.output_scanline)) * stride;
+        unsigned char *dibRow = out.bits.get() + std::size_t(height - 1 - long(info.output_scanline)) * stride;
         JSAMPROW target = cmyk ? cmykRow[0] : dibRow;
         if (jpeg_read_scanlines(&info, &target, 1) != 1)
             return false;
@@ -112,7 +112,7 @@ bool decode(jpeg_decompress_struct& info, JumpingErrorManager& errors, const QBy
 }
 
 // 8-bit rows are grey when their table gives red = green = blue for every entry.
-bool tableIsGrey(const RGBQUAD* table)
+bool tableIsGrey(const RGBQUAD *table)
 {
     if (!table)
         return true;
@@ -123,7 +123,7 @@ bool tableIsGrey(const RGBQUAD* table)
 }
 
 // One DIB row to a JPEG row: grey samples or blue, green, red triples.
-void dibRowToJpeg(const unsigned char* dib, JSAMPLE* jpeg, int width, int bitsPerPixel, const RGBQUAD* table, bool grey)
+void dibRowToJpeg(const unsigned char *dib, JSAMPLE *jpeg, int width, int bitsPerPixel, const RGBQUAD *table, bool grey)
 {
     for (int x = 0; x < width; ++x) {
         if (bitsPerPixel == 24) {
@@ -133,7 +133,7 @@ void dibRowToJpeg(const unsigned char* dib, JSAMPLE* jpeg, int width, int bitsPe
         } else if (grey) {
             jpeg[x] = table ? table[dib[x]].rgbRed : dib[x];
         } else {
-            const RGBQUAD& c = table[dib[x]];
+            const RGBQUAD &c = table[dib[x]];
             jpeg[3 * x] = c.rgbBlue;
             jpeg[3 * x + 1] = c.rgbGreen;
             jpeg[3 * x + 2] = c.rgbRed;
@@ -143,12 +143,12 @@ void dibRowToJpeg(const unsigned char* dib, JSAMPLE* jpeg, int width, int bitsPe
 
 // Where the encoder leaves its output; lives in the caller's frame so it survives the jump back.
 struct EncodedJpeg {
-    unsigned char* data = nullptr;
+    unsigned char *data = nullptr;
     unsigned long size = 0;
 };
 
-bool encode(jpeg_compress_struct& info, JumpingErrorManager& errors, const unsigned char* dibBits, int width,
-            int height, int bitsPerPixel, const RGBQUAD* table, int quality, EncodedJpeg& out)
+bool encode(jpeg_compress_struct &info, JumpingErrorManager &errors, const unsigned char *dibBits, int width,
+            int height, int bitsPerPixel, const RGBQUAD *table, int quality, EncodedJpeg &out)
 {
     if (setjmp(errors.jump))
         return false;
@@ -166,7 +166,7 @@ bool encode(jpeg_compress_struct& info, JumpingErrorManager& errors, const unsig
     JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                             JDIMENSION(width * info.input_components), 1);
     while (info.next_scanline < info.image_height) {
-        const unsigned char* dibRow = dibBits + std::size_t(height - 1 - long(info.next_scanline)) * stride;
+        const unsigned char *dibRow = dibBits + std::size_t(height - 1 - long(info.next_scanline)) * stride;
         dibRowToJpeg(dibRow, row[0], width, bitsPerPixel, table, grey);
         jpeg_write_scanlines(&info, row, 1);
     }
@@ -176,7 +176,7 @@ bool encode(jpeg_compress_struct& info, JumpingErrorManager& errors, const unsig
 
 } // namespace
 
-bool ReadJpegFile(const char* path, JpegPixels& pixels)
+bool ReadJpegFile(const char *path, JpegPixels &pixels)
 {
     QByteArray content;
     if (!ReadWholeFile(path, content, kMaxJpegFileSize))
@@ -194,8 +194,8 @@ bool ReadJpegFile(const char* path, JpegPixels& pixels)
     return ok;
 }
 
-bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
-                   const RGBQUAD* colorTable, int quality)
+bool WriteJpegFile(const char *path, const unsigned char *dibBits, int width, int height, int bitsPerPixel,
+                   const RGBQUAD *colorTable, int quality)
 {
     if (!path || !dibBits || width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide ||
         (bitsPerPixel != 8 && bitsPerPixel != 24))
@@ -208,7 +208,7 @@ bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, in
     EncodedJpeg encoded;
     const bool ok = encode(info, errors, dibBits, width, height, bitsPerPixel, colorTable, quality, encoded);
     jpeg_destroy_compress(&info);
-    const bool written = ok && SaveWholeFile(path, QByteArray::fromRawData(reinterpret_cast<const char*>(encoded.data),
+    const bool written = ok && SaveWholeFile(path, QByteArray::fromRawData(reinterpret_cast<const char *>(encoded.data),
                                                                            qsizetype(encoded.size)));
     std::free(encoded.data);
     return written;

@@ -9,8 +9,8 @@
 // Writes DIB rows (bottom row first, rows padded to 4 bytes) as a JPEG file of quality 0..100.
 // 8-bit rows use colorTable (256 entries) or a grey ramp when it is nullptr; the file is greyscale
 // when the table is grey, else colour. 24-bit rows are blue, green, red.
-bool WriteJpegFile(const char* path, const unsigned char* dibBits, int width, int height, int bitsPerPixel,
-                   const RGBQUAD* colorTable, int quality);
+bool WriteJpegFile(const char *path, const unsigned char *dibBits, int width, int height, int bitsPerPixel,
+                   const RGBQUAD *colorTable, int quality);
 
 // A decoded JPEG image as 24-bit DIB rows: bottom row first, blue, green, red, rows padded to 4 bytes.
 struct JpegPixels {
@@ -21,4 +21,4 @@ struct JpegPixels {
 
 // Decodes the whole file (greyscale, colour or CMYK) into `pixels`. False for a missing, corrupt or
 // truncated file, leaving `pixels` untouched.
-bool ReadJpegFile(const char* path, JpegPixels& pixels);
+bool ReadJpegFile(const char *path, JpegPixels &pixels);

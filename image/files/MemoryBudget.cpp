@@ -48,7 +48,7 @@ ImageMemoryReservation::~ImageMemoryReservation()
     Release();
 }
 
-bool ImageMemoryReservation::Reserve(std::uint64_t bytes, std::string* reason)
+bool ImageMemoryReservation::Reserve(std::uint64_t bytes, std::string *reason)
 {
     Release();
     const std::uint64_t budget = ImageMemoryBudget();
@@ -56,8 +56,8 @@ bool ImageMemoryReservation::Reserve(std::uint64_t bytes, std::string* reason)
     do {
         if (bytes > budget || inUse > budget - bytes) {
             if (reason)
-                *reason = "图像需要 " + Megabytes(bytes) + " 内存，但为图像预留的 " + Megabytes(budget) +
-                          " 中只剩 " + Megabytes(inUse < budget ? budget - inUse : 0) + " 可用";
+                *reason = "图像需要 " + Megabytes(bytes) + " 内存，但为图像预留的 " + Megabytes(budget) + " 中只剩 " +
+                          Megabytes(inUse < budget ? budget - inUse : 0) + " 可用";
             return false;
         }
     } while (!g_inUse.compare_exchange_weak(inUse, inUse + bytes));

@@ -19,12 +19,12 @@ class ImageMemoryReservation {
 public:
     ImageMemoryReservation() = default;
     ~ImageMemoryReservation();
-    ImageMemoryReservation(const ImageMemoryReservation&) = delete;
-    ImageMemoryReservation& operator=(const ImageMemoryReservation&) = delete;
+    ImageMemoryReservation(const ImageMemoryReservation &) = delete;
+    ImageMemoryReservation &operator=(const ImageMemoryReservation &) = delete;
 
     // Takes `bytes` in place of what it held. False, holding nothing, with the reason when they do
     // not fit in what the other images leave of the budget.
-    bool Reserve(std::uint64_t bytes, std::string* reason);
+    bool Reserve(std::uint64_t bytes, std::string *reason);
     void Release();
     std::uint64_t Bytes() const { return m_bytes; }
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-OpenFile::OpenFile(const char* path)
+OpenFile::OpenFile(const char *path)
 {
     m_fd = path ? ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
     if (m_fd < 0) {

@@ -9,14 +9,14 @@
 class OpenFile {
 public:
     // A file that cannot be opened, or is not a regular file, is not open; Failure() says why.
-    explicit OpenFile(const char* path);
+    explicit OpenFile(const char *path);
     ~OpenFile();
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
     std::uint64_t Size() const { return m_size; }
-    const std::string& Failure() const { return m_failure; }
+    const std::string &Failure() const { return m_failure; }
 
 private:
     int m_fd = -1;

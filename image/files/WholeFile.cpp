@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kStagingAttempts = 16;
 
-bool WriteAll(int fd, const QByteArray& content)
+bool WriteAll(int fd, const QByteArray &content)
 {
     qint64 done = 0;
     while (done < content.size()) {
@@ -30,7 +30,7 @@ bool WriteAll(int fd, const QByteArray& content)
 }
 
 // The folder part and the name part of `path`; the folder is "." for a bare name.
-std::pair<std::string, std::string> SplitPath(const std::string& path)
+std::pair<std::string, std::string> SplitPath(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -39,11 +39,12 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
 }
 
 // Creates a new file of our own beside `name` in the folder; -1 when none can be made.
-int CreateStagingFile(int folder, const std::string& name, std::string& stagingName)
+int CreateStagingFile(int folder, const std::string &name, std::string &stagingName)
 {
     for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
         stagingName = name + "." + std::to_string(QRandomGenerator::system()->generate64()) + ".tmp";
-        const int fd = ::openat(folder, stagingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::openat(folder, stagingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -51,7 +52,7 @@ int CreateStagingFile(int folder, const std::string& name, std::string& stagingN
 }
 
 // True when the name is free or holds a regular file (which keeps its permission bits in `mode`).
-bool TargetMayBeReplaced(int folder, const std::string& name, mode_t& mode)
+bool TargetMayBeReplaced(int folder, const std::string &name, mode_t &mode)
 {
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -62,7 +63,7 @@ bool TargetMayBeReplaced(int folder, const std::string& name, mode_t& mode)
 
 } // namespace
 
-bool ReadWholeFile(const char* path, QByteArray& content, qint64 maxSize)
+bool ReadWholeFile(const char *path, QByteArray &content, qint64 maxSize)
 {
     const OpenFile file(path);
     if (!file.IsOpen() || file.Size() == 0 || file.Size() > std::uint64_t(maxSize))
@@ -70,7 +71,8 @@ bool ReadWholeFile(const char* path, QByteArray& content, qint64 maxSize)
     QByteArray read(qsizetype(file.Size()), Qt::Uninitialized);
     qint64 done = 0;
     while (done < read.size()) {
-        const ssize_t got = ::pread(file.Descriptor(), read.data() + done, std::size_t(read.size() - done), off_t(done));
+        const ssize_t got =
+            ::pread(file.Descriptor(), read.data() + done, std::size_t(read.size() - done), off_t(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -81,7 +83,7 @@ bool ReadWholeFile(const char* path, QByteArray& content, qint64 maxSize)
     return true;
 }
 
-bool SaveWholeFile(const char* path, const QByteArray& content)
+bool SaveWholeFile(const char *path, const QByteArray &content)
 {
     if (!path || !*path)
         return false;

@@ -14,7 +14,7 @@ char byteOf(std::uint32_t value, int byte)
 
 } // namespace
 
-bool CBmpImage::Load(const char* pszPath)
+bool CBmpImage::Load(const char *pszPath)
 {
     QByteArray file;
     BmpLayout layout;
@@ -43,7 +43,7 @@ bool CBmpImage::FreeBuffers()
     return true;
 }
 
-bool CBmpImage::SaveFrameAsBmp(const char* pszPath, unsigned long)
+bool CBmpImage::SaveFrameAsBmp(const char *pszPath, unsigned long)
 {
     if (m_fileData.isEmpty())
         return false;
@@ -65,7 +65,7 @@ FrameBits CBmpImage::GetFrameBits(unsigned long, int nBitsPerPixel)
     return CopyBits(m_pBits.get(), std::size_t(DibStride(m_nWidth, nBitsPerPixel)) * std::size_t(m_nHeight));
 }
 
-RGBQUAD* CBmpImage::GetColorTable()
+RGBQUAD *CBmpImage::GetColorTable()
 {
     return IsMonochrome() && m_pBits ? m_colorTable.data() : nullptr;
 }

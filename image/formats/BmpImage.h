@@ -13,14 +13,14 @@
 class CBmpImage : public CRasterImage {
 public:
     // Reads and checks the whole file; false, keeping what was loaded before, when it is malformed.
-    bool Load(const char* pszPath) override;
+    bool Load(const char *pszPath) override;
     bool FreeBuffers() override;
     // Writes the loaded file again under a rebuilt file header; nFrame is ignored.
-    bool SaveFrameAsBmp(const char* pszPath, unsigned long nFrame) override;
+    bool SaveFrameAsBmp(const char *pszPath, unsigned long nFrame) override;
     // The frame at 8 bits (files of up to 8 bits) or 24 bits; nullptr for another depth or before a load.
     FrameBits GetFrameBits(unsigned long nFrame, int nBitsPerPixel) override;
     // 256 entries for files of up to 8 bits (entries past the file's table black), else nullptr.
-    RGBQUAD* GetColorTable() override;
+    RGBQUAD *GetColorTable() override;
     int GetWidth() override { return m_nWidth; }
     int GetHeight() override { return m_nHeight; }
     // The file's own bits per pixel.

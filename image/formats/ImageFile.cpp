@@ -35,15 +35,15 @@ std::unique_ptr<CDicomImage> NewImage(ImageFormat format)
 
 // The header reader takes the attributes of the dataset the image has read; it reads the file
 // itself only when the image keeps none.
-bool LoadInfo(CDicomInfo& info, CDicomImage& image, const char* path)
+bool LoadInfo(CDicomInfo &info, CDicomImage &image, const char *path)
 {
-    DcmFileFormat* loaded = image.GetFileFormat();
+    DcmFileFormat *loaded = image.GetFileFormat();
     return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
 }
 
 // Why the path cannot be read as a file at all; empty when it can be tried. Asked of the name's
 // own bytes, which need not be UTF-8; the loaders' open stays the one that counts.
-QString AccessProblem(const char* path)
+QString AccessProblem(const char *path)
 {
     struct stat info {};
     if (::stat(path, &info) != 0)
@@ -73,14 +73,14 @@ QString FormatName(ImageFormat format)
 }
 
 // The image's own reason, or one naming the format it was read as.
-QString LoadProblem(const CDicomImage& image, ImageFormat format)
+QString LoadProblem(const CDicomImage &image, ImageFormat format)
 {
     if (!image.GetLastError().empty())
         return QString::fromStdString(image.GetLastError());
     return QStringLiteral("不是可以显示的%1图像").arg(FormatName(format));
 }
 
-bool Refuse(const char* path, const QString& why, QString* reason)
+bool Refuse(const char *path, const QString &why, QString *reason)
 {
     qCWarning(lcImage).noquote() << "cannot open" << QFile::decodeName(path) << ":" << why;
     if (reason)
@@ -90,13 +90,13 @@ bool Refuse(const char* path, const QString& why, QString* reason)
 
 } // namespace
 
-ImageFormat ImageFormatForPath(const char* path)
+ImageFormat ImageFormatForPath(const char *path)
 {
     if (!path)
         return ImageFormat::Dicom;
-    const char* name = std::strrchr(path, '/');
+    const char *name = std::strrchr(path, '/');
     name = name ? name + 1 : path;
-    const char* dot = std::strrchr(name, '.');
+    const char *dot = std::strrchr(name, '.');
     if (!dot)
         return ImageFormat::Dicom;
     const QByteArray extension = QByteArray(dot + 1).toUpper();
@@ -116,7 +116,7 @@ CImageFile::~CImageFile()
     Close();
 }
 
-bool CImageFile::Open(const char* path, QString* reason)
+bool CImageFile::Open(const char *path, QString *reason)
 {
     if (!path)
         return Refuse("", QStringLiteral("没有给出文件名"), reason);

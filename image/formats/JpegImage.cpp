@@ -2,7 +2,7 @@
 
 #include "image/files/JpegFile.h"
 
-bool CJpegImage::Load(const char* pszPath)
+bool CJpegImage::Load(const char *pszPath)
 {
     JpegPixels pixels;
     if (!ReadJpegFile(pszPath, pixels))

@@ -7,7 +7,7 @@
 class CJpegImage : public CRasterImage {
 public:
     // Decodes the whole file; false, keeping what was loaded before, for a corrupt or truncated file.
-    bool Load(const char* pszPath) override;
+    bool Load(const char *pszPath) override;
     bool FreeBuffers() override;
     // A copy of the 24-bit rows; nullptr for another depth or before a load.
     FrameBits GetFrameBits(unsigned long nFrame, int nBitsPerPixel) override;

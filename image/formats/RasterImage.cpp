@@ -6,13 +6,13 @@
 #include <cstring>
 #include <new>
 
-bool CRasterImage::SaveFrameAsBmp(const char* pszPath, unsigned long nFrame)
+bool CRasterImage::SaveFrameAsBmp(const char *pszPath, unsigned long nFrame)
 {
     const FrameBits bits = GetFrameBits(nFrame, DisplayBits());
     return bits && WriteBmpFile(pszPath, bits.get(), GetWidth(), GetHeight(), DisplayBits(), GetColorTable());
 }
 
-bool CRasterImage::SaveAsJpeg(const char* pszPath, int nQuality)
+bool CRasterImage::SaveAsJpeg(const char *pszPath, int nQuality)
 {
     const FrameBits bits = GetFrameBits(GetDefaultFrame(), DisplayBits());
     return bits &&
@@ -24,7 +24,7 @@ bool CRasterImage::IsValid()
     return true;
 }
 
-RGBQUAD* CRasterImage::GetColorTable()
+RGBQUAD *CRasterImage::GetColorTable()
 {
     return nullptr;
 }
@@ -39,7 +39,7 @@ unsigned long CRasterImage::GetDefaultFrame()
     return 0;
 }
 
-int CRasterImage::GetMinMaxValue(double* pMin, double* pMax, int)
+int CRasterImage::GetMinMaxValue(double *pMin, double *pMax, int)
 {
     if (pMin)
         *pMin = 0.0;
@@ -48,7 +48,7 @@ int CRasterImage::GetMinMaxValue(double* pMin, double* pMax, int)
     return 1;
 }
 
-bool CRasterImage::GetStoredWindow(double*, double*)
+bool CRasterImage::GetStoredWindow(double *, double *)
 {
     return false;
 }
@@ -63,12 +63,12 @@ bool CRasterImage::HasWindow()
     return false;
 }
 
-int CRasterImage::GetWindow(double*, double*)
+int CRasterImage::GetWindow(double *, double *)
 {
     return 0;
 }
 
-bool CRasterImage::GetValueRange(double*, double*, double*, double*)
+bool CRasterImage::GetValueRange(double *, double *, double *, double *)
 {
     return false;
 }
@@ -78,7 +78,7 @@ bool CRasterImage::InvertPresentationLut()
     return true;
 }
 
-FrameBits CRasterImage::CopyBits(const unsigned char* bits, std::size_t size)
+FrameBits CRasterImage::CopyBits(const unsigned char *bits, std::size_t size)
 {
     FrameBits copy(new (std::nothrow) unsigned char[size]);
     if (copy)

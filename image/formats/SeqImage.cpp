@@ -10,14 +10,14 @@
 
 namespace {
 
-std::uint32_t readU16(const unsigned char* b)
+std::uint32_t readU16(const unsigned char *b)
 {
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8);
 }
 
 } // namespace
 
-bool ParseSeqHeader(const unsigned char* header, std::uint64_t fileSize, SeqHeader& parsed)
+bool ParseSeqHeader(const unsigned char *header, std::uint64_t fileSize, SeqHeader &parsed)
 {
     if (!header || fileSize < kSeqHeaderSize)
         return false;
@@ -43,7 +43,7 @@ bool ParseSeqHeader(const unsigned char* header, std::uint64_t fileSize, SeqHead
 namespace {
 
 // Reads exactly `size` bytes at `offset`; false when the file ends first or fails.
-bool ReadAt(int fd, unsigned char* out, std::size_t size, std::uint64_t offset)
+bool ReadAt(int fd, unsigned char *out, std::size_t size, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -59,7 +59,7 @@ bool ReadAt(int fd, unsigned char* out, std::size_t size, std::uint64_t offset)
 
 } // namespace
 
-bool CSeqImage::Load(const char* pszPath)
+bool CSeqImage::Load(const char *pszPath)
 {
     if (!pszPath)
         return false;
@@ -89,14 +89,14 @@ FrameBits CSeqImage::GetFrameBits(unsigned long nFrame, int nBitsPerPixel)
     const std::size_t stride = m_header.stride;
     const std::size_t frameBytes = stride * std::size_t(m_header.height);
     FrameBits bits(new (std::nothrow) unsigned char[frameBytes]);
-    if (!bits ||
-        !ReadAt(m_file->Descriptor(), bits.get(), frameBytes, kSeqHeaderSize + std::uint64_t(nFrame) * m_header.frameSize))
+    if (!bits || !ReadAt(m_file->Descriptor(), bits.get(), frameBytes,
+                         kSeqHeaderSize + std::uint64_t(nFrame) * m_header.frameSize))
         return nullptr;
     // Stored top row first; DIB rows go bottom row first.
     std::vector<unsigned char> row(stride);
     for (int top = 0, bottom = m_header.height - 1; top < bottom; ++top, --bottom) {
-        unsigned char* a = bits.get() + std::size_t(top) * stride;
-        unsigned char* b = bits.get() + std::size_t(bottom) * stride;
+        unsigned char *a = bits.get() + std::size_t(top) * stride;
+        unsigned char *b = bits.get() + std::size_t(bottom) * stride;
         std::memcpy(row.data(), a, stride);
         std::memcpy(a, b, stride);
         std::memcpy(b, row.data(), stride);

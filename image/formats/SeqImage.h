@@ -24,13 +24,13 @@ struct SeqHeader {
 
 // Reads the 20 header bytes and checks them against the file size: width, height and frame count
 // not 0, 8 bits per pixel, a frame size that holds the rows, and every frame inside the file.
-bool ParseSeqHeader(const unsigned char* header, std::uint64_t fileSize, SeqHeader& parsed);
+bool ParseSeqHeader(const unsigned char *header, std::uint64_t fileSize, SeqHeader &parsed);
 
 class CSeqImage : public CRasterImage {
 public:
     // Opens the file and checks its header; the file stays open. False, keeping what was loaded
     // before, when the header does not fit the file.
-    bool Load(const char* pszPath) override;
+    bool Load(const char *pszPath) override;
     // Closes the file.
     bool FreeBuffers() override;
     // Frame nFrame as 8-bit rows, bottom row first; nullptr for a frame past the count, another

@@ -14,12 +14,12 @@ class QPainter;
 class CCellAnnotation : public CCoordMapping {
 public:
     // Draws in window pixels; `colour` is that of outlines, lines and labels.
-    virtual void Draw(QPainter& painter, COLORREF colour, const QFont& labelFont) = 0;
+    virtual void Draw(QPainter &painter, COLORREF colour, const QFont &labelFont) = 0;
     // Marks the handles of a selected object (state 1 or 2).
-    virtual void DrawHandles(QPainter& painter, int state) = 0;
+    virtual void DrawHandles(QPainter &painter, int state) = 0;
     // Deletes an object made with new that is no longer in any list.
     virtual void Remove() = 0;
 };
 
 // A cell's annotation objects in drawing order; the tools add and remove entries directly.
-using CAnnotationList = std::list<CCellAnnotation*>;
+using CAnnotationList = std::list<CCellAnnotation *>;

@@ -18,7 +18,7 @@ float CCoordMapping::OriginY() const
     return m_fCenterY - m_nImageHeight * UsableZoom() * 0.5f;
 }
 
-CFloatPoint& CCoordMapping::ScreenToImage(CFloatPoint& pt) const
+CFloatPoint &CCoordMapping::ScreenToImage(CFloatPoint &pt) const
 {
     const float zoom = UsableZoom();
     pt.x = (pt.x - OriginX()) / zoom;
@@ -26,7 +26,7 @@ CFloatPoint& CCoordMapping::ScreenToImage(CFloatPoint& pt) const
     return pt;
 }
 
-CFloatPoint& CCoordMapping::ImageToScreen(CFloatPoint& pt) const
+CFloatPoint &CCoordMapping::ImageToScreen(CFloatPoint &pt) const
 {
     const float zoom = UsableZoom();
     pt.x = OriginX() + zoom * pt.x;
@@ -34,7 +34,7 @@ CFloatPoint& CCoordMapping::ImageToScreen(CFloatPoint& pt) const
     return pt;
 }
 
-void CCoordMapping::ScreenToImage(CFloatRect& rc) const
+void CCoordMapping::ScreenToImage(CFloatRect &rc) const
 {
     CFloatPoint topLeft(rc.left, rc.top);
     CFloatPoint bottomRight(rc.right, rc.bottom);
@@ -43,7 +43,7 @@ void CCoordMapping::ScreenToImage(CFloatRect& rc) const
     rc.SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-void CCoordMapping::ImageToScreen(CFloatRect& rc) const
+void CCoordMapping::ImageToScreen(CFloatRect &rc) const
 {
     CFloatPoint topLeft(rc.left, rc.top);
     CFloatPoint bottomRight(rc.right, rc.bottom);
@@ -52,7 +52,7 @@ void CCoordMapping::ImageToScreen(CFloatRect& rc) const
     rc.SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-void CCoordMapping::ScreenToImage(CPoint& pt) const
+void CCoordMapping::ScreenToImage(CPoint &pt) const
 {
     CFloatPoint f(float(pt.x), float(pt.y));
     ScreenToImage(f);
@@ -62,14 +62,14 @@ void CCoordMapping::ScreenToImage(CPoint& pt) const
 
 void CCoordMapping::SetPixelSpacing(float rowSpacing, float columnSpacing)
 {
-    const bool known = rowSpacing > 0.0f && columnSpacing > 0.0f && std::isfinite(rowSpacing) &&
-                       std::isfinite(columnSpacing);
+    const bool known =
+        rowSpacing > 0.0f && columnSpacing > 0.0f && std::isfinite(rowSpacing) && std::isfinite(columnSpacing);
     m_fSpacingY = known ? rowSpacing : 0.0f;
     m_fSpacingX = known ? columnSpacing : 0.0f;
     m_bSpacingKnown = known;
 }
 
-void CCoordMapping::CopyMappingFrom(const CCoordMapping& other)
+void CCoordMapping::CopyMappingFrom(const CCoordMapping &other)
 {
     m_fZoom = other.m_fZoom;
     m_nImageWidth = other.m_nImageWidth;
@@ -83,9 +83,12 @@ void CCoordMapping::CopyMappingFrom(const CCoordMapping& other)
 
 int TruncCoord(float v)
 {
-    if (std::isnan(v)) return 0;
-    if (v >= float(INT_MAX)) return INT_MAX;
-    if (v <= float(INT_MIN)) return INT_MIN;
+    if (std::isnan(v))
+        return 0;
+    if (v >= float(INT_MAX))
+        return INT_MAX;
+    if (v <= float(INT_MIN))
+        return INT_MIN;
     return int(v);
 }
 

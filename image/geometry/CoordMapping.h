@@ -8,30 +8,30 @@ class CCoordMapping {
 public:
     CCoordMapping() = default;
     virtual ~CCoordMapping() = default;
-    CCoordMapping(const CCoordMapping&) = default;
-    CCoordMapping& operator=(const CCoordMapping&) = default;
+    CCoordMapping(const CCoordMapping &) = default;
+    CCoordMapping &operator=(const CCoordMapping &) = default;
 
     // Screen point to bitmap point, in place; returns pt.
-    CFloatPoint& ScreenToImage(CFloatPoint& pt) const;
+    CFloatPoint &ScreenToImage(CFloatPoint &pt) const;
     // Bitmap point to screen point, in place; returns pt.
-    CFloatPoint& ImageToScreen(CFloatPoint& pt) const;
+    CFloatPoint &ImageToScreen(CFloatPoint &pt) const;
     // All four coordinates: left and right as x, top and bottom as y.
-    void ScreenToImage(CFloatRect& rc) const;
-    void ImageToScreen(CFloatRect& rc) const;
+    void ScreenToImage(CFloatRect &rc) const;
+    void ImageToScreen(CFloatRect &rc) const;
     // Integer screen point to bitmap point, truncated toward zero (not rounded).
-    void ScreenToImage(CPoint& pt) const;
+    void ScreenToImage(CPoint &pt) const;
 
     // Takes an image's Pixel Spacing: row spacing (vertical, first value) and column spacing
     // (horizontal, second value) in millimetres. Both positive marks the spacing as known; otherwise
     // the measurements have no spacing (both 0) and labels fall back to pixels.
     void SetPixelSpacing(float rowSpacing, float columnSpacing);
     // The mapping's zoom, view and spacing without anything of a derived class.
-    void CopyMappingFrom(const CCoordMapping& other);
+    void CopyMappingFrom(const CCoordMapping &other);
 
-    float m_fZoom = 1.0f;         // screen pixels per bitmap pixel
-    int m_nImageWidth = 512;      // bitmap size
+    float m_fZoom = 1.0f;    // screen pixels per bitmap pixel
+    int m_nImageWidth = 512; // bitmap size
     int m_nImageHeight = 512;
-    float m_fCenterX = 0.0f;      // screen position of the bitmap's centre
+    float m_fCenterX = 0.0f; // screen position of the bitmap's centre
     float m_fCenterY = 0.0f;
     float m_fSpacingX = 1.0f;     // mm between horizontally adjacent pixels (column spacing)
     float m_fSpacingY = 1.0f;     // mm between vertically adjacent pixels (row spacing)

@@ -35,8 +35,10 @@ void CFloatRect::OffsetRect(float dx, float dy)
 
 void CFloatRect::NormalizeRect()
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
 }
 
 namespace {
@@ -47,13 +49,14 @@ CFloatRect normalized(CFloatRect r)
     return r;
 }
 
-}  // namespace
+} // namespace
 
-bool CFloatRect::IntersectRect(const CFloatRect& a, const CFloatRect& b)
+bool CFloatRect::IntersectRect(const CFloatRect &a, const CFloatRect &b)
 {
     const CFloatRect na = normalized(a);
     const CFloatRect nb = normalized(b);
-    if (na.IsRectEmpty() || nb.IsRectEmpty()) return false;
+    if (na.IsRectEmpty() || nb.IsRectEmpty())
+        return false;
     SetRect(std::max(na.left, nb.left), std::max(na.top, nb.top), std::min(na.right, nb.right),
             std::min(na.bottom, nb.bottom));
     if (!(left < right) || !(top < bottom)) {
@@ -63,26 +66,28 @@ bool CFloatRect::IntersectRect(const CFloatRect& a, const CFloatRect& b)
     return true;
 }
 
-bool CFloatRect::UnionRect(const CFloatRect& a, const CFloatRect& b)
+bool CFloatRect::UnionRect(const CFloatRect &a, const CFloatRect &b)
 {
     const CFloatRect na = normalized(a);
     const CFloatRect nb = normalized(b);
-    if (na.IsRectEmpty() || nb.IsRectEmpty()) return false;
+    if (na.IsRectEmpty() || nb.IsRectEmpty())
+        return false;
     SetRect(std::min(na.left, nb.left), std::min(na.top, nb.top), std::max(na.right, nb.right),
             std::max(na.bottom, nb.bottom));
     return true;
 }
 
-CFloatRect& CFloatRect::operator&=(const CFloatRect& o)
+CFloatRect &CFloatRect::operator&=(const CFloatRect &o)
 {
     IntersectRect(*this, o);
     return *this;
 }
 
-CFloatRect CFloatRect::operator&(const CFloatRect& o) const
+CFloatRect CFloatRect::operator&(const CFloatRect &o) const
 {
     CFloatRect result;
-    if (!result.IntersectRect(*this, o)) result.SetRectEmpty();
+    if (!result.IntersectRect(*this, o))
+        result.SetRectEmpty();
     return result;
 }
 
@@ -94,21 +99,24 @@ std::uint16_t word(long long v)
     return static_cast<std::uint16_t>(v);
 }
 
-}  // namespace
+} // namespace
 
-void FitRectInRect(CRect* pRect, const CRect& rcTarget, bool bOtherSide)
+void FitRectInRect(CRect *pRect, const CRect &rcTarget, bool bOtherSide)
 {
-    if (pRect == nullptr || pRect->IsRectNull()) return;
+    if (pRect == nullptr || pRect->IsRectNull())
+        return;
     const long long sw = word(pRect->Width());
     const long long sh = word(pRect->Height());
-    if (sw == 0 || sh == 0) return;
+    if (sw == 0 || sh == 0)
+        return;
     const long long tw = word(rcTarget.Width());
     const long long th = word(rcTarget.Height());
 
     // Fill the height when the rectangle scaled to it still fits the width; comparing the aspects
     // (not only the target's sides) keeps a wide image inside a wide target.
     bool fillHeight = sw * th < sh * tw;
-    if (bOtherSide) fillHeight = !fillHeight;
+    if (bOtherSide)
+        fillHeight = !fillHeight;
 
     CRect r;
     r.left = rcTarget.left;
@@ -125,7 +133,7 @@ void FitRectInRect(CRect* pRect, const CRect& rcTarget, bool bOtherSide)
     *pRect = r;
 }
 
-bool CalcBestLayout(const CRect& area, int nCount, std::uint16_t* pRows, std::uint16_t* pColumns)
+bool CalcBestLayout(const CRect &area, int nCount, std::uint16_t *pRows, std::uint16_t *pColumns)
 {
     std::uint16_t bestRows = 1;
     std::uint16_t bestColumns = 1;
@@ -148,12 +156,14 @@ bool CalcBestLayout(const CRect& area, int nCount, std::uint16_t* pRows, std::ui
             }
         }
     }
-    if (pRows != nullptr) *pRows = bestRows;
-    if (pColumns != nullptr) *pColumns = bestColumns;
+    if (pRows != nullptr)
+        *pRows = bestRows;
+    if (pColumns != nullptr)
+        *pColumns = bestColumns;
     return usable;
 }
 
-CRect GetCellRect(const CRect& area, std::uint16_t nRows, std::uint16_t nColumns, std::uint16_t nIndex)
+CRect GetCellRect(const CRect &area, std::uint16_t nRows, std::uint16_t nColumns, std::uint16_t nIndex)
 {
     if (area.IsRectEmpty() || nRows == 0 || nColumns == 0 || int(nIndex) >= int(nRows) * int(nColumns))
         return CRect();
@@ -171,13 +181,15 @@ CRect GetCellRect(const CRect& area, std::uint16_t nRows, std::uint16_t nColumns
     return cell;
 }
 
-int HitTestCell(const CRect& area, std::uint16_t nRows, std::uint16_t nColumns, int x, int y)
+int HitTestCell(const CRect &area, std::uint16_t nRows, std::uint16_t nColumns, int x, int y)
 {
-    if (!area.PtInRect(CPoint(x, y)) || nRows == 0 || nColumns == 0) return -1;
+    if (!area.PtInRect(CPoint(x, y)) || nRows == 0 || nColumns == 0)
+        return -1;
     const int rowHeight = (area.bottom - area.top) / nRows;
     const int columnWidth = (area.right - area.left) / nColumns;
     // An area smaller than its layout has no cell a pixel could fall into.
-    if (rowHeight == 0 || columnWidth == 0) return -1;
+    if (rowHeight == 0 || columnWidth == 0)
+        return -1;
     // The remainder pixels at the right and bottom edges belong to the last column and row.
     const int row = std::min<int>(word(std::trunc(double(y - area.top) / rowHeight)), nRows - 1);
     const int column = std::min<int>(word(std::trunc(double(x - area.left) / columnWidth)), nColumns - 1);

@@ -13,8 +13,8 @@ struct CFloatPoint {
     constexpr CFloatPoint() = default;
     constexpr CFloatPoint(float px, float py) : x(px), y(py) {}
 
-    constexpr bool operator==(const CFloatPoint& o) const { return x == o.x && y == o.y; }
-    constexpr bool operator!=(const CFloatPoint& o) const { return !(*this == o); }
+    constexpr bool operator==(const CFloatPoint &o) const { return x == o.x && y == o.y; }
+    constexpr bool operator!=(const CFloatPoint &o) const { return !(*this == o); }
 };
 
 struct CFloatRect {
@@ -26,7 +26,7 @@ struct CFloatRect {
     constexpr CFloatRect() = default;
     constexpr CFloatRect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
     // From a top-left point and a size: right = x + cx, bottom = y + cy.
-    constexpr CFloatRect(const CFloatPoint& topLeft, float cx, float cy)
+    constexpr CFloatRect(const CFloatPoint &topLeft, float cx, float cy)
         : left(topLeft.x), top(topLeft.y), right(topLeft.x + cx), bottom(topLeft.y + cy)
     {
     }
@@ -42,12 +42,12 @@ struct CFloatRect {
 
     void SetRect(float l, float t, float r, float b);
     void SetRectEmpty();
-    constexpr bool EqualRect(const CFloatRect& o) const
+    constexpr bool EqualRect(const CFloatRect &o) const
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    constexpr bool operator==(const CFloatRect& o) const { return EqualRect(o); }
-    constexpr bool operator!=(const CFloatRect& o) const { return !EqualRect(o); }
+    constexpr bool operator==(const CFloatRect &o) const { return EqualRect(o); }
+    constexpr bool operator!=(const CFloatRect &o) const { return !EqualRect(o); }
 
     void InflateRect(float dx, float dy);
     void OffsetRect(float dx, float dy);
@@ -55,13 +55,13 @@ struct CFloatRect {
 
     // Intersection of the normalised a and b. False leaves this rectangle unchanged when either is a
     // single point, and all zero when they do not overlap.
-    bool IntersectRect(const CFloatRect& a, const CFloatRect& b);
+    bool IntersectRect(const CFloatRect &a, const CFloatRect &b);
     // Smallest rectangle holding the normalised a and b; false (this unchanged) when either is a point.
-    bool UnionRect(const CFloatRect& a, const CFloatRect& b);
+    bool UnionRect(const CFloatRect &a, const CFloatRect &b);
 
-    CFloatRect& operator&=(const CFloatRect& o);
+    CFloatRect &operator&=(const CFloatRect &o);
     // The intersection, all zero when the two do not intersect.
-    CFloatRect operator&(const CFloatRect& o) const;
+    CFloatRect operator&(const CFloatRect &o) const;
 };
 
 static_assert(sizeof(CFloatPoint) == 2 * sizeof(float), "CFloatPoint is two packed floats");
@@ -70,16 +70,16 @@ static_assert(sizeof(CFloatRect) == 2 * sizeof(CFloatPoint), "CFloatRect is two 
 // Places a rectangle of pRect's aspect inside rcTarget: it fills the target along the side that keeps
 // it inside and is centred along the other; bOtherSide fills the other side (the result then covers
 // the target). A rectangle with a zero side is left unchanged.
-void FitRectInRect(CRect* pRect, const CRect& rcTarget, bool bOtherSide);
+void FitRectInRect(CRect *pRect, const CRect &rcTarget, bool bOtherSide);
 
 // Rows and columns whose cells in pArea are the most nearly square; among equal shapes more columns
 // win. False (1 × 1) for an empty area or no cells.
-bool CalcBestLayout(const CRect& area, int nCount, std::uint16_t* pRows, std::uint16_t* pColumns);
+bool CalcBestLayout(const CRect &area, int nCount, std::uint16_t *pRows, std::uint16_t *pColumns);
 
 // The nIndex-th cell, counted along rows, including its right and bottom coordinates and leaving a
 // one-pixel gap to the next; all zero for an empty area, an empty layout or an index past its cells.
-CRect GetCellRect(const CRect& area, std::uint16_t nRows, std::uint16_t nColumns, std::uint16_t nIndex);
+CRect GetCellRect(const CRect &area, std::uint16_t nRows, std::uint16_t nColumns, std::uint16_t nIndex);
 
 // Index of the cell under (x, y), counted along rows; -1 outside the area (right and bottom excluded)
 // or for an empty layout.
-int HitTestCell(const CRect& area, std::uint16_t nRows, std::uint16_t nColumns, int x, int y);
+int HitTestCell(const CRect &area, std::uint16_t nRows, std::uint16_t nColumns, int x, int y);

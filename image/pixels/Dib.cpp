@@ -10,12 +10,18 @@
 
 namespace {
 
-bool isPaletted(int bitCount) { return bitCount == 4 || bitCount == 8; }
+bool isPaletted(int bitCount)
+{
+    return bitCount == 4 || bitCount == 8;
+}
 
-QRgb toQRgb(const RGBQUAD& q) { return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+QRgb toQRgb(const RGBQUAD &q)
+{
+    return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
 
 // The colour table as QImage wants it.
-QVector<QRgb> toQColorTable(const RGBQUAD* table, int count)
+QVector<QRgb> toQColorTable(const RGBQUAD *table, int count)
 {
     QVector<QRgb> colors(count);
     for (int i = 0; i < count; ++i)
@@ -25,12 +31,12 @@ QVector<QRgb> toQColorTable(const RGBQUAD* table, int count)
 
 // Two 4-bit pixels per byte, the left one in the high half: widened to one byte per pixel so
 // QImage can draw them. Only the source rows and columns asked for are converted.
-QImage expandNibbles(const std::uint8_t* bits, int stride, int height, const QRect& src)
+QImage expandNibbles(const std::uint8_t *bits, int stride, int height, const QRect &src)
 {
     QImage out(src.width(), src.height(), QImage::Format_Indexed8);
     for (int y = 0; y < src.height(); ++y) {
-        const std::uint8_t* row = bits + std::size_t(height - 1 - (src.top() + y)) * stride;
-        uchar* dst = out.scanLine(y);
+        const std::uint8_t *row = bits + std::size_t(height - 1 - (src.top() + y)) * stride;
+        uchar *dst = out.scanLine(y);
         for (int x = 0; x < src.width(); ++x) {
             const int column = src.left() + x;
             const std::uint8_t pair = row[column / 2];
@@ -51,7 +57,7 @@ bool hasDibShape(int width, int height, int bitCount)
     return stride >= 0 && static_cast<long long>(stride) * height <= INT_MAX;
 }
 
-}  // namespace
+} // namespace
 
 int CDib::StrideOf(int nWidth, int nBitCount)
 {
@@ -69,7 +75,7 @@ void CDib::Free()
     m_nBitCount = 0;
 }
 
-bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors, int nColors)
+bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD *pColors, int nColors)
 {
     if (!hasDibShape(nWidth, nHeight, nBitCount))
         return false;
@@ -81,8 +87,8 @@ bool CDib::Create(int nWidth, int nHeight, int nBitCount, const RGBQUAD* pColors
     return true;
 }
 
-bool CDib::Adopt(std::unique_ptr<std::uint8_t[]>&& pBits, int nWidth, int nHeight, int nBitCount,
-                 const RGBQUAD* pColors, int nColors)
+bool CDib::Adopt(std::unique_ptr<std::uint8_t[]> &&pBits, int nWidth, int nHeight, int nBitCount,
+                 const RGBQUAD *pColors, int nColors)
 {
     if (!pBits || !hasDibShape(nWidth, nHeight, nBitCount))
         return false;
@@ -91,7 +97,7 @@ bool CDib::Adopt(std::unique_ptr<std::uint8_t[]>&& pBits, int nWidth, int nHeigh
 }
 
 void CDib::Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeight, int nBitCount,
-                   const RGBQUAD* pColors, int nColors)
+                   const RGBQUAD *pColors, int nColors)
 {
     std::unique_ptr<RGBQUAD[]> table;
     if (isPaletted(nBitCount)) {
@@ -119,7 +125,7 @@ void CDib::Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeigh
         CreatePalette(m_pColorTable.get(), nBitCount);
 }
 
-bool CDib::CreatePalette(const RGBQUAD* pColors, int nBitCount)
+bool CDib::CreatePalette(const RGBQUAD *pColors, int nBitCount)
 {
     if (!pColors || !isPaletted(nBitCount))
         return false;
@@ -134,9 +140,12 @@ std::uint32_t CDib::GetImageSize() const
     return static_cast<std::uint32_t>(GetStride()) * static_cast<std::uint32_t>(m_nHeight);
 }
 
-int CDib::GetColorCount() const { return m_pColorTable ? (1 << m_nBitCount) : 0; }
+int CDib::GetColorCount() const
+{
+    return m_pColorTable ? (1 << m_nBitCount) : 0;
+}
 
-int CDib::Draw(QPainter& painter, int xDest, int yDest, int cxDest, int cyDest, int xSrc, int ySrc, int cxSrc,
+int CDib::Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, int xSrc, int ySrc, int cxSrc,
                int cySrc) const
 {
     if (!m_pBits || cxDest <= 0 || cyDest <= 0)

@@ -14,25 +14,25 @@ namespace {
 using Byte = std::uint8_t;
 
 // At 4 bits a byte holds two pixels, the left one in its high half.
-Byte nibbleAt(const Byte* row, int column)
+Byte nibbleAt(const Byte *row, int column)
 {
     const Byte pair = row[column / 2];
     return (column % 2 == 0) ? Byte(pair >> 4) : Byte(pair & 0x0F);
 }
 
-void setNibble(Byte* row, int column, Byte value)
+void setNibble(Byte *row, int column, Byte value)
 {
-    Byte& pair = row[column / 2];
+    Byte &pair = row[column / 2];
     pair = (column % 2 == 0) ? Byte((pair & 0x0F) | (value << 4)) : Byte((pair & 0xF0) | (value & 0x0F));
 }
 
-void mirrorRow24(Byte* row, int width)
+void mirrorRow24(Byte *row, int width)
 {
     for (int left = 0, right = width - 1; left < right; ++left, --right)
         std::swap_ranges(row + 3 * left, row + 3 * left + 3, row + 3 * right);
 }
 
-void mirrorRow4(Byte* row, int width)
+void mirrorRow4(Byte *row, int width)
 {
     for (int left = 0, right = width - 1; left < right; ++left, --right) {
         const Byte l = nibbleAt(row, left);
@@ -45,7 +45,7 @@ void mirrorRow4(Byte* row, int width)
 // width - 1 - c, column r. Worked in small square tiles, each new row written in one run, so
 // neither side thrashes the cache on power-of-two strides.
 template <int PixelBytes>
-void rotateBytes(const Byte* src, int srcStride, Byte* dst, int dstStride, int width, int height)
+void rotateBytes(const Byte *src, int srcStride, Byte *dst, int dstStride, int width, int height)
 {
     constexpr int tile = 16;
     for (int c0 = 0; c0 < width; c0 += tile) {
@@ -53,8 +53,8 @@ void rotateBytes(const Byte* src, int srcStride, Byte* dst, int dstStride, int w
         for (int r0 = 0; r0 < height; r0 += tile) {
             const int r1 = std::min(r0 + tile, height);
             for (int c = c0; c < c1; ++c) {
-                Byte* to = dst + std::size_t(width - 1 - c) * dstStride;
-                const Byte* from = src + std::size_t(c) * PixelBytes;
+                Byte *to = dst + std::size_t(width - 1 - c) * dstStride;
+                const Byte *from = src + std::size_t(c) * PixelBytes;
                 for (int r = r0; r < r1; ++r)
                     std::memcpy(to + std::size_t(r) * PixelBytes, from + std::size_t(r) * srcStride, PixelBytes);
             }
@@ -63,22 +63,22 @@ void rotateBytes(const Byte* src, int srcStride, Byte* dst, int dstStride, int w
 }
 
 // Zeroes the bytes past the last pixel of every row.
-void clearPadding(Byte* bits, int stride, int rowBytes, int rows)
+void clearPadding(Byte *bits, int stride, int rowBytes, int rows)
 {
     for (int r = 0; r < rows; ++r)
         std::memset(bits + std::size_t(r) * stride + rowBytes, 0, std::size_t(stride - rowBytes));
 }
 
-void rotateNibbles(const Byte* src, int srcStride, Byte* dst, int dstStride, int width, int height)
+void rotateNibbles(const Byte *src, int srcStride, Byte *dst, int dstStride, int width, int height)
 {
     for (int r = 0; r < height; ++r) {
-        const Byte* from = src + std::size_t(r) * srcStride;
+        const Byte *from = src + std::size_t(r) * srcStride;
         for (int c = 0; c < width; ++c)
             setNibble(dst + std::size_t(width - 1 - c) * dstStride, r, nibbleAt(from, c));
     }
 }
 
-void invertBytes(Byte* bytes, int count)
+void invertBytes(Byte *bytes, int count)
 {
     for (int i = 0; i < count; ++i)
         bytes[i] = Byte(255 - bytes[i]);
@@ -88,12 +88,12 @@ void invertBytes(Byte* bytes, int count)
 // taking the values present at that moment (the row below and the pixel to the left already
 // smoothed). Keeps the three column sums of the window so each pixel costs three reads.
 template <int Channels, typename Divide>
-void smoothInPlace(Byte* bits, int width, int height, int stride, Divide divide)
+void smoothInPlace(Byte *bits, int width, int height, int stride, Divide divide)
 {
     for (int r = 1; r + 1 < height; ++r) {
-        const Byte* below = bits + std::size_t(r - 1) * stride;
-        Byte* row = bits + std::size_t(r) * stride;
-        const Byte* above = bits + std::size_t(r + 1) * stride;
+        const Byte *below = bits + std::size_t(r - 1) * stride;
+        Byte *row = bits + std::size_t(r) * stride;
+        const Byte *above = bits + std::size_t(r + 1) * stride;
         for (int channel = 0; channel < Channels; ++channel) {
             auto columnSum = [&](int c) {
                 const int i = c * Channels + channel;
@@ -103,7 +103,7 @@ void smoothInPlace(Byte* bits, int width, int height, int stride, Divide divide)
             int middle = columnSum(1);
             for (int c = 1; c + 1 < width; ++c) {
                 const int right = columnSum(c + 1);
-                Byte& pixel = row[c * Channels + channel];
+                Byte &pixel = row[c * Channels + channel];
                 const Byte smoothed = divide(left + middle + right);
                 left = middle - pixel + smoothed;
                 middle = right;
@@ -116,8 +116,8 @@ void smoothInPlace(Byte* bits, int width, int height, int stride, Divide divide)
 // Weighted-neighbourhood filter of 8-bit rows: every result comes from the values before the
 // operation; pixels the kernel cannot cover keep their value. Each sum runs kernel row by kernel
 // row, left to right, in float.
-bool filterRows(Byte* bits, int width, int height, int stride, int kernelRows, int kernelCols, int centerCol,
-                int centerRow, const float* kernel, float coef)
+bool filterRows(Byte *bits, int width, int height, int stride, int kernelRows, int kernelCols, int centerCol,
+                int centerRow, const float *kernel, float coef)
 {
     const int outColumns = width - kernelCols + 1;
     const int outRows = height - kernelRows + 1;
@@ -130,18 +130,18 @@ bool filterRows(Byte* bits, int width, int height, int stride, int kernelRows, i
         return false;
     std::memcpy(original.get(), bits, size);
 
-    std::vector<const Byte*> sources(kernelRows);
+    std::vector<const Byte *> sources(kernelRows);
     // Image row i (from the top) is memory row height - 1 - i; kernel row k covers image row
     // i - centerRow + k.
     for (int i = centerRow; i < centerRow + outRows; ++i) {
         for (int k = 0; k < kernelRows; ++k)
             sources[k] = original.get() + std::size_t(height - 1 - i + centerRow - k) * stride;
-        Byte* out = bits + std::size_t(height - 1 - i) * stride + centerCol;
+        Byte *out = bits + std::size_t(height - 1 - i) * stride + centerCol;
         for (int j = 0; j < outColumns; ++j) {
             float sum = 0.0f;
             for (int k = 0; k < kernelRows; ++k) {
-                const Byte* from = sources[k] + j;
-                const float* weights = kernel + std::size_t(k) * kernelCols;
+                const Byte *from = sources[k] + j;
+                const float *weights = kernel + std::size_t(k) * kernelCols;
                 for (int l = 0; l < kernelCols; ++l)
                     sum += float(from[l]) * weights[l];
             }
@@ -156,8 +156,7 @@ bool filterRows(Byte* bits, int width, int height, int stride, int kernelRows, i
 // eight neighbours, made positive, 255 at most. Integer sums of bytes are exact in float, so this
 // gives what the general filter gives, per colour byte. Rows go upward, each filtered from the
 // original row below (kept aside), its own original (kept aside) and the untouched row above.
-template <int Channels>
-bool sharpenRows(Byte* bits, int width, int height, int stride)
+template <int Channels> bool sharpenRows(Byte *bits, int width, int height, int stride)
 {
     if (width < 3 || height < 3)
         return true;
@@ -165,12 +164,12 @@ bool sharpenRows(Byte* bits, int width, int height, int stride)
     std::unique_ptr<Byte[]> saved(new (std::nothrow) Byte[2 * std::size_t(rowBytes)]);
     if (!saved)
         return false;
-    Byte* below = saved.get();
-    Byte* middle = saved.get() + rowBytes;
+    Byte *below = saved.get();
+    Byte *middle = saved.get() + rowBytes;
     std::memcpy(below, bits, std::size_t(rowBytes));
     for (int r = 1; r + 1 < height; ++r) {
-        Byte* row = bits + std::size_t(r) * stride;
-        const Byte* above = row + stride;
+        Byte *row = bits + std::size_t(r) * stride;
+        const Byte *above = row + stride;
         std::memcpy(middle, row, std::size_t(rowBytes));
         for (int b = Channels; b < rowBytes - Channels; ++b) {
             const int neighbourhood = below[b - Channels] + below[b] + below[b + Channels] + middle[b - Channels] +
@@ -184,7 +183,7 @@ bool sharpenRows(Byte* bits, int width, int height, int stride)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CDib::FlipHorizontal()
 {
@@ -192,7 +191,7 @@ bool CDib::FlipHorizontal()
         return false;
     const int stride = GetStride();
     for (int r = 0; r < m_nHeight; ++r) {
-        Byte* row = m_pBits.get() + std::size_t(r) * stride;
+        Byte *row = m_pBits.get() + std::size_t(r) * stride;
         if (m_nBitCount == 8)
             std::reverse(row, row + m_nWidth);
         else if (m_nBitCount == 24)
@@ -213,8 +212,8 @@ bool CDib::FlipVertical()
     if (!spare)
         return false;
     for (int top = 0, bottom = m_nHeight - 1; top < bottom; ++top, --bottom) {
-        Byte* upper = m_pBits.get() + std::size_t(top) * stride;
-        Byte* lower = m_pBits.get() + std::size_t(bottom) * stride;
+        Byte *upper = m_pBits.get() + std::size_t(top) * stride;
+        Byte *lower = m_pBits.get() + std::size_t(bottom) * stride;
         std::memcpy(spare.get(), upper, stride);
         std::memcpy(upper, lower, stride);
         std::memcpy(lower, spare.get(), stride);
@@ -262,7 +261,7 @@ bool CDib::Negative()
         for (int r = 0; r < m_nHeight; ++r)
             invertBytes(m_pBits.get() + std::size_t(r) * stride, 3 * m_nWidth);
     } else if (m_pColorTable) {
-        RGBQUAD* table = m_pColorTable.get();
+        RGBQUAD *table = m_pColorTable.get();
         for (int i = 0; i < GetColorCount(); ++i) {
             table[i].rgbBlue = Byte(255 - table[i].rgbBlue);
             table[i].rgbGreen = Byte(255 - table[i].rgbGreen);
@@ -298,8 +297,8 @@ bool CDib::Sharpen()
     return true;
 }
 
-bool CDib::ApplyTemplate(std::uint8_t* pBits, int nWidth, int nHeight, int nKernelRows, int nKernelCols,
-                         int nCenterCol, int nCenterRow, const float* pKernel, float fCoef)
+bool CDib::ApplyTemplate(std::uint8_t *pBits, int nWidth, int nHeight, int nKernelRows, int nKernelCols, int nCenterCol,
+                         int nCenterRow, const float *pKernel, float fCoef)
 {
     if (!pBits || !pKernel || nWidth < 1 || nHeight < 1 || nKernelRows < 1 || nKernelCols < 1)
         return false;

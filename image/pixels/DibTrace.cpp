@@ -1,7 +1,7 @@
 // Outline of the region around a seed pixel of an 8-bit CDib, for the traced-region annotation.
 
-#include "image/pixels/Dib.h"
 #include "image/geometry/FloatGeometry.h"
+#include "image/pixels/Dib.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +17,7 @@ constexpr int kUp = 1;
 
 class EdgeTest {
 public:
-    EdgeTest(const std::uint8_t* bits, int width, int height, int stride, int seedX, int seedY)
+    EdgeTest(const std::uint8_t *bits, int width, int height, int stride, int seedX, int seedY)
         : m_bits(bits), m_width(width), m_height(height), m_stride(stride), m_seed(valueAt(seedX, seedY))
     {
     }
@@ -33,16 +33,16 @@ public:
 private:
     int valueAt(int x, int y) const { return m_bits[std::size_t(m_height - 1 - y) * m_stride + x]; }
 
-    const std::uint8_t* m_bits;
+    const std::uint8_t *m_bits;
     int m_width;
     int m_height;
     int m_stride;
     int m_seed;
 };
 
-}  // namespace
+} // namespace
 
-int CDib::TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const
+int CDib::TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const
 {
     if (!m_pBits || m_nBitCount != 8 || !pOutline || nMaxPoints < 1)
         return 0;
@@ -72,7 +72,7 @@ int CDib::TraceRegion(int x, int y, CFloatPoint* pOutline, int nMaxPoints) const
         while (!edge.isEdge(current + kSteps[direction])) {
             direction = (direction + 1) % 8;
             if (++turns == 8)
-                return count;  // an isolated pixel: no neighbour to follow
+                return count; // an isolated pixel: no neighbour to follow
         }
         current = current + kSteps[direction];
         pOutline[count++] = CFloatPoint(float(current.x), float(current.y));

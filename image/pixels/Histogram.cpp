@@ -9,20 +9,22 @@ std::size_t strideOf(int width, int bitCount)
     return ((std::size_t(width) * std::size_t(bitCount / 8)) + 3) / 4 * 4;
 }
 
-void countLevels(Histogram& histogram, const std::uint8_t* bits, int width, int height, int bitCount)
+void countLevels(Histogram &histogram, const std::uint8_t *bits, int width, int height, int bitCount)
 {
     const std::size_t stride = strideOf(width, bitCount);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = bits + std::size_t(y) * stride;
+        const std::uint8_t *row = bits + std::size_t(y) * stride;
         if (bitCount == 8) {
-            for (int x = 0; x < width; ++x) ++histogram.counts[row[x]];
+            for (int x = 0; x < width; ++x)
+                ++histogram.counts[row[x]];
         } else {
-            for (int x = 0; x < width; ++x, row += 3) ++histogram.counts[GreyLevelOf(row[0], row[1], row[2])];
+            for (int x = 0; x < width; ++x, row += 3)
+                ++histogram.counts[GreyLevelOf(row[0], row[1], row[2])];
         }
     }
 }
 
-void findExtremes(Histogram& histogram)
+void findExtremes(Histogram &histogram)
 {
     // Start outside every possible count so the first level always sets both.
     histogram.largest = -1;
@@ -40,7 +42,7 @@ void findExtremes(Histogram& histogram)
     }
 }
 
-}  // namespace
+} // namespace
 
 int GreyLevelOf(std::uint8_t blue, std::uint8_t green, std::uint8_t red)
 {
@@ -48,7 +50,7 @@ int GreyLevelOf(std::uint8_t blue, std::uint8_t green, std::uint8_t red)
     return level >= 256.0 ? 255 : int(level);
 }
 
-Histogram ComputeHistogram(const std::uint8_t* bits, int width, int height, int bitCount)
+Histogram ComputeHistogram(const std::uint8_t *bits, int width, int height, int bitCount)
 {
     Histogram histogram;
     if (bits && width > 0 && height > 0 && (bitCount == 8 || bitCount == 24))
@@ -57,13 +59,15 @@ Histogram ComputeHistogram(const std::uint8_t* bits, int width, int height, int 
     return histogram;
 }
 
-std::array<int, 256> HistogramBarHeights(const Histogram& histogram)
+std::array<int, 256> HistogramBarHeights(const Histogram &histogram)
 {
     std::array<int, 256> heights{};
-    if (histogram.largest <= 0) return heights;
+    if (histogram.largest <= 0)
+        return heights;
     for (int level = 0; level < 256; ++level) {
         const std::int64_t count = histogram.counts[level];
-        if (count > 0) heights[level] = int(count * 100 / histogram.largest + 1);
+        if (count > 0)
+            heights[level] = int(count * 100 / histogram.largest + 1);
     }
     return heights;
 }

@@ -15,10 +15,10 @@ struct Histogram {
 
 // Counts each pixel of the first `width` of every row (rows padded to four bytes). Other bit depths,
 // no bits or no pixels count nothing.
-Histogram ComputeHistogram(const std::uint8_t* bits, int width, int height, int bitCount);
+Histogram ComputeHistogram(const std::uint8_t *bits, int width, int height, int bitCount);
 
 // Bar height of each level, 0 for an empty level, else count × 100 / largest + 1 (1..101).
-std::array<int, 256> HistogramBarHeights(const Histogram& histogram);
+std::array<int, 256> HistogramBarHeights(const Histogram &histogram);
 
 // Grey level of a pixel in the bitmap's blue, green, red order.
 int GreyLevelOf(std::uint8_t blue, std::uint8_t green, std::uint8_t red);

@@ -6,11 +6,14 @@
 
 namespace {
 
-QColor toColor(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+QColor toColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
 
-}  // namespace
+} // namespace
 
-void applyFilmDialogColours(QWidget& widget, const FilmDialogColours& colours)
+void applyFilmDialogColours(QWidget &widget, const FilmDialogColours &colours)
 {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, toColor(colours.background));

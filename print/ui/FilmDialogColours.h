@@ -13,4 +13,4 @@ struct FilmDialogColours {
 
 // Gives `widget` the colours' window background and text.
 class QWidget;
-void applyFilmDialogColours(QWidget& widget, const FilmDialogColours& colours);
+void applyFilmDialogColours(QWidget &widget, const FilmDialogColours &colours);

@@ -33,7 +33,7 @@ constexpr QSize kButtonSize(52, 56);
 const QColor kPictureBackground(99, 182, 170);
 const QColor kPictureText(32, 32, 32);
 
-QIcon formatPicture(const QString& label)
+QIcon formatPicture(const QString &label)
 {
     QPixmap picture(kPictureSide, kPictureSide);
     picture.fill(kPictureBackground);
@@ -47,9 +47,9 @@ QIcon formatPicture(const QString& label)
     return QIcon(picture);
 }
 
-QToolButton* makeButton(int id, const QString& label, const FilmDialogColours& colours, QWidget* parent)
+QToolButton *makeButton(int id, const QString &label, const FilmDialogColours &colours, QWidget *parent)
 {
-    auto* button = new QToolButton(parent);
+    auto *button = new QToolButton(parent);
     button->setObjectName(QString::number(id));
     button->setIcon(formatPicture(label));
     button->setIconSize(QSize(kPictureSide, kPictureSide));
@@ -59,39 +59,42 @@ QToolButton* makeButton(int id, const QString& label, const FilmDialogColours& c
     return button;
 }
 
-}  // namespace
+} // namespace
 
-CFilmFormatDlg::CFilmFormatDlg(const FilmDialogColours& colours, QWidget* parent) : QDialog(parent)
+CFilmFormatDlg::CFilmFormatDlg(const FilmDialogColours &colours, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("打印格式"));
     applyFilmDialogColours(*this, colours);
 
-    auto* basic = new QGroupBox(QStringLiteral("基本打印格式"), this);
-    auto* grid = new QGridLayout(basic);
+    auto *basic = new QGroupBox(QStringLiteral("基本打印格式"), this);
+    auto *grid = new QGridLayout(basic);
     int place = 0;
-    for (const FilmFormat& format : kBasicFormats) {
-        QToolButton* button =
+    for (const FilmFormat &format : kBasicFormats) {
+        QToolButton *button =
             makeButton(format.id, QStringLiteral("%1X%2").arg(format.rows).arg(format.columns), colours, basic);
         connect(button, &QToolButton::clicked, this, [this, format] { choose(format.rows, format.columns); });
         grid->addWidget(button, place / kGridColumns, place % kGridColumns);
         ++place;
     }
 
-    auto* other = new QGroupBox(QStringLiteral("其它打印格式"), this);
-    auto* otherRow = new QGridLayout(other);
-    QToolButton* all = makeButton(kAllImagesId, QStringLiteral("全部"), colours, other);
+    auto *other = new QGroupBox(QStringLiteral("其它打印格式"), this);
+    auto *otherRow = new QGridLayout(other);
+    QToolButton *all = makeButton(kAllImagesId, QStringLiteral("全部"), colours, other);
     connect(all, &QToolButton::clicked, this, [this] { choose(0, 0); });
     // "设置" has no format of its own: a click on it does nothing.
-    QToolButton* set = makeButton(kSetId, QStringLiteral("设置"), colours, other);
+    QToolButton *set = makeButton(kSetId, QStringLiteral("设置"), colours, other);
     otherRow->addWidget(all, 0, 2);
     otherRow->addWidget(set, 0, 3);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addWidget(other);
 }
 
-QAbstractButton* CFilmFormatDlg::button(int id) const { return findChild<QAbstractButton*>(QString::number(id)); }
+QAbstractButton *CFilmFormatDlg::button(int id) const
+{
+    return findChild<QAbstractButton *>(QString::number(id));
+}
 
 void CFilmFormatDlg::choose(int rows, int columns)
 {

@@ -12,10 +12,10 @@ class CFilmFormatDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CFilmFormatDlg(const FilmDialogColours& colours, QWidget* parent = nullptr);
+    explicit CFilmFormatDlg(const FilmDialogColours &colours, QWidget *parent = nullptr);
 
     // The button with the resource id `id` (1042..1064), or nullptr.
-    QAbstractButton* button(int id) const;
+    QAbstractButton *button(int id) const;
 
     // Valid after the dialog was accepted; 1 x 1 until a format is chosen.
     int m_nRows = 1;

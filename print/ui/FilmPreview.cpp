@@ -6,14 +6,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CFilmPreview::CFilmPreview(QWidget* parent) : QFrame(parent)
+CFilmPreview::CFilmPreview(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // The page covers the whole area, so nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CFilmPreview::SetImageSet(CImageSet* pImageSet)
+void CFilmPreview::SetImageSet(CImageSet *pImageSet)
 {
     m_pImageSet = pImageSet;
     update();
@@ -26,7 +26,7 @@ QImage CFilmPreview::picture()
     return page;
 }
 
-int CFilmPreview::hitTest(const QPoint& point) const
+int CFilmPreview::hitTest(const QPoint &point) const
 {
     if (m_pImageSet == nullptr)
         return -1;
@@ -34,9 +34,12 @@ int CFilmPreview::hitTest(const QPoint& point) const
     return m_pImageSet->HitTest(pageRect(), inPage.x(), inPage.y(), false);
 }
 
-CRect CFilmPreview::pageRect() const { return CRect(0, 0, contentsRect().width(), contentsRect().height()); }
+CRect CFilmPreview::pageRect() const
+{
+    return CRect(0, 0, contentsRect().width(), contentsRect().height());
+}
 
-void CFilmPreview::drawPage(QPaintDevice& device)
+void CFilmPreview::drawPage(QPaintDevice &device)
 {
     QPainter painter(&device);
     // Filled first: without a set, or where the set leaves a place empty, the page stays black.
@@ -45,7 +48,7 @@ void CFilmPreview::drawPage(QPaintDevice& device)
         m_pImageSet->Draw(painter, pageRect(), false, false, false);
 }
 
-void CFilmPreview::paintEvent(QPaintEvent* event)
+void CFilmPreview::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     if (contentsRect().isEmpty())
@@ -55,7 +58,7 @@ void CFilmPreview::paintEvent(QPaintEvent* event)
     painter.drawImage(contentsRect().topLeft(), page);
 }
 
-void CFilmPreview::mousePressEvent(QMouseEvent* event)
+void CFilmPreview::mousePressEvent(QMouseEvent *event)
 {
     const int index = hitTest(event->position().toPoint());
     if (index >= 0 && index != m_pImageSet->GetCurrentIndex() && m_pImageSet->SelectImage(index, false))

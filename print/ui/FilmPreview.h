@@ -10,23 +10,23 @@ class CImageSet;
 
 class CFilmPreview : public QFrame {
 public:
-    explicit CFilmPreview(QWidget* parent = nullptr);
+    explicit CFilmPreview(QWidget *parent = nullptr);
 
-    void SetImageSet(CImageSet* pImageSet);
-    CImageSet* imageSet() const { return m_pImageSet; }
+    void SetImageSet(CImageSet *pImageSet);
+    CImageSet *imageSet() const { return m_pImageSet; }
 
     // The page as it is painted now.
     QImage picture();
     // The cell under `point` (preview coordinates) counted from the set's first cell; -1 for none.
-    int hitTest(const QPoint& point) const;
+    int hitTest(const QPoint &point) const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     CRect pageRect() const;
-    void drawPage(QPaintDevice& device);
+    void drawPage(QPaintDevice &device);
 
-    CImageSet* m_pImageSet = nullptr;
+    CImageSet *m_pImageSet = nullptr;
 };

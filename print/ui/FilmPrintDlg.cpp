@@ -22,15 +22,15 @@ namespace {
 constexpr QSize kPreviewSize(447, 611);
 constexpr QSize kButtonSize(54, 50);
 
-DVPSStoredPrint* storedPrintOf(CFilmPrintManager* manager)
+DVPSStoredPrint *storedPrintOf(CFilmPrintManager *manager)
 {
-    DVInterface* printInterface = manager ? manager->printInterface() : nullptr;
+    DVInterface *printInterface = manager ? manager->printInterface() : nullptr;
     return printInterface ? &printInterface->getPrintHandler() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-CFilmPrintDlg::CFilmPrintDlg(const FilmDialogColours& colours, QWidget* parent)
+CFilmPrintDlg::CFilmPrintDlg(const FilmDialogColours &colours, QWidget *parent)
     : QDialog(parent), m_wndPreview(new CFilmPreview(this)), m_colours(colours)
 {
     setWindowTitle(QStringLiteral("胶片打印"));
@@ -39,7 +39,7 @@ CFilmPrintDlg::CFilmPrintDlg(const FilmDialogColours& colours, QWidget* parent)
     m_wndPreview->setObjectName(QStringLiteral("1112"));
     m_wndPreview->setMinimumSize(kPreviewSize);
 
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
     buttons->addWidget(addButton(3, "打印设置", &CFilmPrintDlg::OnPrintSettings));
     buttons->addWidget(addButton(1114, "打印格式", &CFilmPrintDlg::OnFilmFormat));
@@ -53,14 +53,14 @@ CFilmPrintDlg::CFilmPrintDlg(const FilmDialogColours& colours, QWidget* parent)
     buttons->addWidget(addButton(1119, "打印", &CFilmPrintDlg::OnPrint));
     buttons->addWidget(addButton(1118, "最小化", &CFilmPrintDlg::OnMinimize));
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_wndPreview, 1);
     layout->addLayout(buttons);
 }
 
-QAbstractButton* CFilmPrintDlg::addButton(int id, const char* caption, void (CFilmPrintDlg::*handler)())
+QAbstractButton *CFilmPrintDlg::addButton(int id, const char *caption, void (CFilmPrintDlg::*handler)())
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    auto *button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(QString::number(id));
     button->setAutoDefault(false);
     button->setFixedSize(kButtonSize);
@@ -68,18 +68,21 @@ QAbstractButton* CFilmPrintDlg::addButton(int id, const char* caption, void (CFi
     return button;
 }
 
-QAbstractButton* CFilmPrintDlg::button(int id) const { return findChild<QAbstractButton*>(QString::number(id)); }
+QAbstractButton *CFilmPrintDlg::button(int id) const
+{
+    return findChild<QAbstractButton *>(QString::number(id));
+}
 
 void CFilmPrintDlg::OnPrevPage()
 {
-    if (CImageSet* film = m_wndPreview->imageSet())
+    if (CImageSet *film = m_wndPreview->imageSet())
         film->ScrollPages(-1);
     m_wndPreview->update();
 }
 
 void CFilmPrintDlg::OnNextPage()
 {
-    if (CImageSet* film = m_wndPreview->imageSet())
+    if (CImageSet *film = m_wndPreview->imageSet())
         film->ScrollPages(1);
     m_wndPreview->update();
 }
@@ -97,20 +100,20 @@ void CFilmPrintDlg::OnFilmFormat()
 void CFilmPrintDlg::applyFilmFormat(int rows, int columns)
 {
     // 0 x 0 lays the film out automatically; the layout answers the rows and columns it chose.
-    if (CImageSet* film = m_wndPreview->imageSet())
+    if (CImageSet *film = m_wndPreview->imageSet())
         film->SetLayout(rows, columns);
     if (rows > 0 && columns > 0)
-        reportPrintFailure(m_pPrintManager->SetDisplayFormat(static_cast<unsigned long>(columns),
-                                                             static_cast<unsigned long>(rows)));
+        reportPrintFailure(
+            m_pPrintManager->SetDisplayFormat(static_cast<unsigned long>(columns), static_cast<unsigned long>(rows)));
     m_wndPreview->update();
 }
 
 void CFilmPrintDlg::OnDeleteImage()
 {
-    DVPSStoredPrint* storedPrint = storedPrintOf(m_pPrintManager);
+    DVPSStoredPrint *storedPrint = storedPrintOf(m_pPrintManager);
     if (storedPrint == nullptr)
         return;
-    CImageSet* film = m_wndPreview->imageSet();
+    CImageSet *film = m_wndPreview->imageSet();
     const int index = film ? film->GetCurrentIndex() : -1;
     // The toolkit takes the index unsigned: -1 must not reach it as a huge box number.
     const OFCondition status = index < 0 ? EC_IllegalCall : storedPrint->deleteImage(static_cast<size_t>(index));
@@ -125,11 +128,11 @@ void CFilmPrintDlg::OnDeleteImage()
 
 void CFilmPrintDlg::OnDeleteAll()
 {
-    DVPSStoredPrint* storedPrint = storedPrintOf(m_pPrintManager);
+    DVPSStoredPrint *storedPrint = storedPrintOf(m_pPrintManager);
     if (storedPrint == nullptr)
         return;
     storedPrint->deleteMultipleImages(storedPrint->getNumberOfImages());
-    if (CImageSet* film = m_wndPreview->imageSet())
+    if (CImageSet *film = m_wndPreview->imageSet())
         film->CloseAll();
     m_wndPreview->update();
 }
@@ -140,9 +143,12 @@ void CFilmPrintDlg::OnPrintSettings()
     settings.exec();
 }
 
-void CFilmPrintDlg::OnMinimize() { showMinimized(); }
+void CFilmPrintDlg::OnMinimize()
+{
+    showMinimized();
+}
 
-void CFilmPrintDlg::closeEvent(QCloseEvent* event)
+void CFilmPrintDlg::closeEvent(QCloseEvent *event)
 {
     Message question;
     question.icon = MessageIcon::Warning;

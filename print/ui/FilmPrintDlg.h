@@ -18,13 +18,13 @@ class CFilmPrintDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CFilmPrintDlg(const FilmDialogColours& colours, QWidget* parent = nullptr);
+    explicit CFilmPrintDlg(const FilmDialogColours &colours, QWidget *parent = nullptr);
 
-    void SetPrintManager(CFilmPrintManager* pManager) { m_pPrintManager = pManager; }
-    CFilmPreview& preview() { return *m_wndPreview; }
+    void SetPrintManager(CFilmPrintManager *pManager) { m_pPrintManager = pManager; }
+    CFilmPreview &preview() { return *m_wndPreview; }
 
     // The button with the resource id `id` (3, 1114..1120), or nullptr.
-    QAbstractButton* button(int id) const;
+    QAbstractButton *button(int id) const;
 
     void OnPrevPage();
     void OnNextPage();
@@ -34,15 +34,15 @@ public:
     void OnPrintSettings();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAbstractButton* addButton(int id, const char* caption, void (CFilmPrintDlg::*handler)());
+    QAbstractButton *addButton(int id, const char *caption, void (CFilmPrintDlg::*handler)());
     void applyFilmFormat(int rows, int columns);
     void OnPrint() {}
     void OnMinimize();
 
-    CFilmPrintManager* m_pPrintManager = nullptr;
-    CFilmPreview* m_wndPreview;
+    CFilmPrintManager *m_pPrintManager = nullptr;
+    CFilmPreview *m_wndPreview;
     FilmDialogColours m_colours;
 };

@@ -3,7 +3,7 @@
 #include "platform/Notifier.h"
 #include "print/PrintResult.h"
 
-void reportPrintFailure(const PrintResult& result)
+void reportPrintFailure(const PrintResult &result)
 {
     if (result.ok())
         return;

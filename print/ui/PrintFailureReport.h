@@ -4,4 +4,4 @@
 class PrintResult;
 
 // Nothing for a success; otherwise an error box with the caption "错误".
-void reportPrintFailure(const PrintResult& result);
+void reportPrintFailure(const PrintResult &result);

@@ -11,10 +11,10 @@ class CPrintSettingsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CPrintSettingsDlg(QWidget* parent = nullptr);
+    explicit CPrintSettingsDlg(QWidget *parent = nullptr);
 
-    QTabWidget* sheet() const { return m_sheet; }
+    QTabWidget *sheet() const { return m_sheet; }
 
 private:
-    QTabWidget* m_sheet;
+    QTabWidget *m_sheet;
 };

@@ -24,9 +24,12 @@ constexpr QSize kButtonSize(75, 40);
 // Ten digits hold every count the printer accepts; a longer one could not be one.
 constexpr int kMaxCopiesDigits = 10;
 
-QColor toColor(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+QColor toColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
 
-void paintField(QWidget& field, COLORREF background, COLORREF text)
+void paintField(QWidget &field, COLORREF background, COLORREF text)
 {
     QPalette palette = field.palette();
     for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
@@ -36,31 +39,27 @@ void paintField(QWidget& field, COLORREF background, COLORREF text)
     field.setPalette(palette);
 }
 
-QComboBox* makeList(int id, QWidget* parent)
+QComboBox *makeList(int id, QWidget *parent)
 {
-    auto* list = new QComboBox(parent);
+    auto *list = new QComboBox(parent);
     list->setObjectName(QString::number(id));
     list->setEditable(false);
     return list;
 }
 
-QPushButton* makeButton(int id, const char* caption, QWidget* parent)
+QPushButton *makeButton(int id, const char *caption, QWidget *parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::number(id));
     button->setFixedSize(kButtonSize);
     return button;
 }
 
-}  // namespace
+} // namespace
 
-CPrinterDlg::CPrinterDlg(const FilmDialogColours& colours, QWidget* parent)
-    : QDialog(parent),
-      m_printers(makeList(1119, this)),
-      m_filmSizes(makeList(1121, this)),
-      m_orientations(makeList(1122, this)),
-      m_copies(new QLineEdit(this)),
-      m_print(makeButton(1, "打印(&P)", this)),
+CPrinterDlg::CPrinterDlg(const FilmDialogColours &colours, QWidget *parent)
+    : QDialog(parent), m_printers(makeList(1119, this)), m_filmSizes(makeList(1121, this)),
+      m_orientations(makeList(1122, this)), m_copies(new QLineEdit(this)), m_print(makeButton(1, "打印(&P)", this)),
       m_cancel(makeButton(2, "取消(&C)", this))
 {
     setWindowTitle(QStringLiteral("打印"));
@@ -75,11 +74,10 @@ CPrinterDlg::CPrinterDlg(const FilmDialogColours& colours, QWidget* parent)
     m_orientations->setCurrentIndex(-1);
     m_copies->setObjectName(QStringLiteral("1120"));
     m_copies->setMaxLength(kMaxCopiesDigits);
-    m_copies->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_copies));
+    m_copies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_copies));
     m_print->setDefault(true);
 
-    auto* fields = new QGridLayout;
+    auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("请选择打印机："), this), 0, 0);
     fields->addWidget(m_printers, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("胶片尺寸："), this), 1, 0);
@@ -89,12 +87,12 @@ CPrinterDlg::CPrinterDlg(const FilmDialogColours& colours, QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("打印份数："), this), 3, 0);
     fields->addWidget(m_copies, 3, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_print);
     buttons->addWidget(m_cancel);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
@@ -105,7 +103,7 @@ CPrinterDlg::CPrinterDlg(const FilmDialogColours& colours, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CPrinterDlg::SetPrintManager(CFilmPrintManager* pManager)
+void CPrinterDlg::SetPrintManager(CFilmPrintManager *pManager)
 {
     m_pPrintManager = pManager;
     // Showing the settings in effect must not set them again.
@@ -115,21 +113,21 @@ void CPrinterDlg::SetPrintManager(CFilmPrintManager* pManager)
     m_filmSizes->clear();
     m_orientations->setCurrentIndex(-1);
     m_copies->clear();
-    DVInterface* printInterface = pManager ? pManager->printInterface() : nullptr;
+    DVInterface *printInterface = pManager ? pManager->printInterface() : nullptr;
     if (printInterface == nullptr)
         return;
 
     const Uint32 targets = printInterface->getNumberOfTargets(DVPSE_printAny);
     for (Uint32 i = 0; i < targets; ++i) {
-        const char* target = printInterface->getTargetID(i, DVPSE_printAny);
+        const char *target = printInterface->getTargetID(i, DVPSE_printAny);
         m_printers->addItem(QString::fromLocal8Bit(target ? target : ""));
     }
-    const char* current = printInterface->getCurrentPrinter();
+    const char *current = printInterface->getCurrentPrinter();
     m_printers->setCurrentIndex(current ? m_printers->findText(QString::fromLocal8Bit(current)) : -1);
     if (m_printers->currentIndex() >= 0)
         fillFilmSizes(current);
-    DVPSStoredPrint& storedPrint = printInterface->getPrintHandler();
-    if (const char* filmSize = storedPrint.getFilmSizeID())
+    DVPSStoredPrint &storedPrint = printInterface->getPrintHandler();
+    if (const char *filmSize = storedPrint.getFilmSizeID())
         m_filmSizes->setCurrentIndex(m_filmSizes->findText(QString::fromLocal8Bit(filmSize)));
 
     switch (storedPrint.getFilmOrientation()) {
@@ -150,26 +148,26 @@ void CPrinterDlg::SetPrintManager(CFilmPrintManager* pManager)
 void CPrinterDlg::OnSelchangePrinter()
 {
     const int index = m_printers->currentIndex();
-    DVInterface* printInterface = m_pPrintManager ? m_pPrintManager->printInterface() : nullptr;
+    DVInterface *printInterface = m_pPrintManager ? m_pPrintManager->printInterface() : nullptr;
     // A cleared list has no printer to choose: the current one stays, without a message.
     if (index < 0 || printInterface == nullptr)
         return;
-    const char* found = printInterface->getTargetID(static_cast<Uint32>(index), DVPSE_printAny);
+    const char *found = printInterface->getTargetID(static_cast<Uint32>(index), DVPSE_printAny);
     const QByteArray target(found ? found : "");
     reportPrintFailure(m_pPrintManager->SelectPrinter(target.constData()));
     fillFilmSizes(target.constData());
 }
 
-void CPrinterDlg::fillFilmSizes(const char* target)
+void CPrinterDlg::fillFilmSizes(const char *target)
 {
     m_filmSizes->clear();
-    DVInterface* printInterface = m_pPrintManager ? m_pPrintManager->printInterface() : nullptr;
+    DVInterface *printInterface = m_pPrintManager ? m_pPrintManager->printInterface() : nullptr;
     if (printInterface == nullptr || target == nullptr || *target == '\0')
         return;
     const Uint32 count = printInterface->getTargetPrinterNumberOfFilmSizeIDs(target);
     for (Uint32 i = 0; i < count; ++i) {
         OFString value;
-        const char* size = printInterface->getTargetPrinterFilmSizeID(target, i, value);
+        const char *size = printInterface->getTargetPrinterFilmSizeID(target, i, value);
         m_filmSizes->addItem(QString::fromLocal8Bit(size ? size : ""));
     }
 }

@@ -20,7 +20,7 @@ std::optional<long> inLongRange(double value)
 }
 
 // Leading blanks, an optional sign, then decimal digits up to the first other character.
-std::optional<long> leadingInteger(const QString& text)
+std::optional<long> leadingInteger(const QString &text)
 {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
@@ -36,9 +36,9 @@ std::optional<long> leadingInteger(const QString& text)
     return hasDigits ? std::nullopt : std::optional<long>(0);
 }
 
-}  // namespace
+} // namespace
 
-bool CAdoQuery::Open(const QString& sql, const QVariantList& values)
+bool CAdoQuery::Open(const QString &sql, const QVariantList &values)
 {
     Close();
     if (!m_session || !m_session->IsOpen()) {
@@ -51,7 +51,7 @@ bool CAdoQuery::Open(const QString& sql, const QVariantList& values)
         m_lastError = m_query.lastError().text();
         return false;
     }
-    for (const QVariant& value : values)
+    for (const QVariant &value : values)
         m_query.addBindValue(value);
     if (!m_query.exec()) {
         m_lastError = m_query.lastError().text();
@@ -85,7 +85,7 @@ bool CAdoQuery::MoveNext()
     return false;
 }
 
-std::optional<long> CAdoQuery::longValue(const QString& fieldName) const
+std::optional<long> CAdoQuery::longValue(const QString &fieldName) const
 {
     return longValue(m_fields.indexOf(fieldName));
 }
@@ -97,7 +97,7 @@ std::optional<long> CAdoQuery::longValue(int index) const
     return VariantToLong(m_query.value(index));
 }
 
-std::optional<QString> CAdoQuery::textValue(const QString& fieldName) const
+std::optional<QString> CAdoQuery::textValue(const QString &fieldName) const
 {
     return textValue(m_fields.indexOf(fieldName));
 }
@@ -123,7 +123,7 @@ QVariant CAdoQuery::value(int index) const
     return m_query.value(index);
 }
 
-std::optional<long> VariantToLong(const QVariant& value)
+std::optional<long> VariantToLong(const QVariant &value)
 {
     if (value.isNull())
         return 0;
@@ -159,7 +159,7 @@ std::optional<long> VariantToLong(const QVariant& value)
     }
 }
 
-QString VariantToString(const QVariant& value)
+QString VariantToString(const QVariant &value)
 {
     if (value.isNull())
         return QString();
@@ -178,7 +178,7 @@ QString VariantToString(const QVariant& value)
     }
 }
 
-long QueryMaxValue(CAdoQuery* query, const QString& field, const QString& table)
+long QueryMaxValue(CAdoQuery *query, const QString &field, const QString &table)
 {
     if (!query->Open(QStringLiteral("select max(%1) from %2").arg(field, table))) {
         query->Close();

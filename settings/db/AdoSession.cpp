@@ -17,7 +17,7 @@ QString uniqueConnectionName()
     return QStringLiteral("quenvia-db-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-bool needsBraces(const QString& value)
+bool needsBraces(const QString &value)
 {
     if (value.isEmpty())
         return false;
@@ -25,16 +25,16 @@ bool needsBraces(const QString& value)
            value.back().isSpace();
 }
 
-QString withoutPassword(QString text, const QString& password)
+QString withoutPassword(QString text, const QString &password)
 {
     if (!password.isEmpty())
         text.replace(password, QStringLiteral("****"));
     return text;
 }
 
-}  // namespace
+} // namespace
 
-QString odbcValue(const QString& value)
+QString odbcValue(const QString &value)
 {
     if (!needsBraces(value))
         return value;
@@ -43,7 +43,7 @@ QString odbcValue(const QString& value)
     return u'{' + escaped + u'}';
 }
 
-QString odbcConnectionString(const OdbcLogin& login)
+QString odbcConnectionString(const OdbcLogin &login)
 {
     QString host = login.server;
     QString port;
@@ -69,7 +69,7 @@ CAdoSession::~CAdoSession()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-bool CAdoSession::ConnectAccess(const QString& databasePath)
+bool CAdoSession::ConnectAccess(const QString &databasePath)
 {
     Close();
     if (!QFileInfo(databasePath).isFile()) {
@@ -84,7 +84,7 @@ bool CAdoSession::ConnectAccess(const QString& databasePath)
     return open(db, QString());
 }
 
-bool CAdoSession::ConnectSQLServer(const OdbcLogin& login)
+bool CAdoSession::ConnectSQLServer(const OdbcLogin &login)
 {
     Close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
@@ -96,7 +96,7 @@ bool CAdoSession::ConnectSQLServer(const OdbcLogin& login)
     return open(db, login.password);
 }
 
-bool CAdoSession::open(QSqlDatabase& db, const QString& password)
+bool CAdoSession::open(QSqlDatabase &db, const QString &password)
 {
     if (!db.isValid()) {
         m_lastError = QStringLiteral("database driver not available");
@@ -133,7 +133,7 @@ QSqlDatabase CAdoSession::database() const
     return QSqlDatabase::contains(m_connectionName) ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
 }
 
-SqlResult CAdoSession::Execute(const QString& sql, const QVariantList& values)
+SqlResult CAdoSession::Execute(const QString &sql, const QVariantList &values)
 {
     SqlResult result;
     const QSqlDatabase db = database();
@@ -146,7 +146,7 @@ SqlResult CAdoSession::Execute(const QString& sql, const QVariantList& values)
         result.error = query.lastError().text();
         return result;
     }
-    for (const QVariant& value : values)
+    for (const QVariant &value : values)
         query.addBindValue(value);
     result.ok = query.exec();
     result.rowsAffected = result.ok ? query.numRowsAffected() : -1;

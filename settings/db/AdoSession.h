@@ -17,9 +17,9 @@ struct OdbcLogin {
 
 // One ODBC connection-string value: as it is when plain, else in braces with every '}' doubled, so
 // no value can end its field or add a keyword.
-QString odbcValue(const QString& value);
+QString odbcValue(const QString &value);
 // The ODBC connection string of `login` (DRIVER, SERVER, PORT when given, DATABASE, UID, PWD).
-QString odbcConnectionString(const OdbcLogin& login);
+QString odbcConnectionString(const OdbcLogin &login);
 
 // Outcome of a statement. `rowsAffected` is -1 when the driver cannot tell.
 struct SqlResult {
@@ -34,25 +34,25 @@ class CAdoSession {
 public:
     CAdoSession();
     ~CAdoSession();
-    CAdoSession(const CAdoSession&) = delete;
-    CAdoSession& operator=(const CAdoSession&) = delete;
+    CAdoSession(const CAdoSession &) = delete;
+    CAdoSession &operator=(const CAdoSession &) = delete;
 
     // Opens the SQLite file at `databasePath`. False when it does not exist: it is never created.
-    bool ConnectAccess(const QString& databasePath);
+    bool ConnectAccess(const QString &databasePath);
     // Opens the server with login and statement timeouts, so a dead server never hangs the caller.
-    bool ConnectSQLServer(const OdbcLogin& login);
+    bool ConnectSQLServer(const OdbcLogin &login);
     void Close();
     bool IsOpen() const;
 
     // Runs `sql` with `values` bound to its '?' placeholders, in order.
-    SqlResult Execute(const QString& sql, const QVariantList& values = {});
+    SqlResult Execute(const QString &sql, const QVariantList &values = {});
 
     QSqlDatabase database() const;
     // Why the last open failed.
-    const QString& lastError() const { return m_lastError; }
+    const QString &lastError() const { return m_lastError; }
 
 private:
-    bool open(QSqlDatabase& db, const QString& password);
+    bool open(QSqlDatabase &db, const QString &password);
 
     QString m_connectionName;
     QString m_lastError;

@@ -7,7 +7,7 @@
 
 namespace {
 
-ConnectOutcome failure(const char* text, const char* caption)
+ConnectOutcome failure(const char *text, const char *caption)
 {
     return {false, QString::fromUtf8(text), QString::fromUtf8(caption)};
 }
@@ -21,9 +21,9 @@ QString databaseFilePath(QString programDirectory, QString file)
     return programDirectory + file.replace(u'\\', u'/');
 }
 
-}  // namespace
+} // namespace
 
-ConnectOutcome ConnectDatabase(const QString& programDirectory, CAdoSession& session)
+ConnectOutcome ConnectDatabase(const QString &programDirectory, CAdoSession &session)
 {
     const QString iniPath = settingsFilePath(programDirectory);
     if (!QFileInfo(iniPath).isFile())

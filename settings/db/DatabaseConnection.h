@@ -15,4 +15,4 @@ struct ConnectOutcome {
 // "ACCESS" (any case) opens the SQLite file programDirectory + DBFile; "SQLSERVER" the ODBC server of
 // OdbcDriver, ServerName, DataBase, LogId and LogPass. Any other type opens nothing and succeeds, so
 // the first statement fails.
-ConnectOutcome ConnectDatabase(const QString& programDirectory, CAdoSession& session);
+ConnectOutcome ConnectDatabase(const QString &programDirectory, CAdoSession &session);

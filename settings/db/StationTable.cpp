@@ -7,20 +7,20 @@
 
 namespace {
 
-const char* const kList = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc from G_Station order by S_ID";
-const char* const kReadOne = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc from G_Station where S_ID=?";
-const char* const kInsert =
+const char *const kList = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc from G_Station order by S_ID";
+const char *const kReadOne = "select S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc from G_Station where S_ID=?";
+const char *const kInsert =
     "insert into G_Station (S_ID,AETitle,S_HostName,S_Port,S_Alias,Station_Desc) values (?,?,?,?,?,?)";
-const char* const kUpdate =
+const char *const kUpdate =
     "update G_Station set AETitle=?,S_HostName=?,S_Port=?,S_Alias=?,Station_Desc=? where S_ID=?";
-const char* const kDelete = "delete from G_Station where S_ID=?";
+const char *const kDelete = "delete from G_Station where S_ID=?";
 
-QString sql(const char* text)
+QString sql(const char *text)
 {
     return QString::fromLatin1(text);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<RemoteStation> StationTable::currentRow() const
 {
@@ -55,7 +55,7 @@ std::optional<std::vector<RemoteStation>> StationTable::list()
     return stations;
 }
 
-StationTable::ReadResult StationTable::read(int id, RemoteStation& station)
+StationTable::ReadResult StationTable::read(int id, RemoteStation &station)
 {
     if (!m_query.Open(sql(kReadOne), {id}))
         return ReadResult::Failed;
@@ -70,7 +70,7 @@ StationTable::ReadResult StationTable::read(int id, RemoteStation& station)
     return result;
 }
 
-bool StationTable::insert(RemoteStation& station)
+bool StationTable::insert(RemoteStation &station)
 {
     const std::optional<int> largest =
         keyFromLong(QueryMaxValue(&m_query, QStringLiteral("S_ID"), QStringLiteral("G_Station")));
@@ -86,7 +86,7 @@ bool StationTable::insert(RemoteStation& station)
     return true;
 }
 
-bool StationTable::update(const RemoteStation& station)
+bool StationTable::update(const RemoteStation &station)
 {
     return m_session
         .Execute(sql(kUpdate),

@@ -9,20 +9,20 @@
 
 namespace {
 
-const char* const kList = "select W_ID,WinTitle,WinWidth,WinLevel from G_Window order by W_ID";
-const char* const kInsert = "insert into G_Window (W_ID,WinTitle,WinWidth,WinLevel) values (?,?,?,?)";
-const char* const kUpdate = "update G_Window set WinTitle=?,WinWidth=?,WinLevel=? where W_ID=?";
-const char* const kDelete = "delete from G_Window where W_ID=?";
-const char* const kDeleteAll = "delete from G_Window";
+const char *const kList = "select W_ID,WinTitle,WinWidth,WinLevel from G_Window order by W_ID";
+const char *const kInsert = "insert into G_Window (W_ID,WinTitle,WinWidth,WinLevel) values (?,?,?,?)";
+const char *const kUpdate = "update G_Window set WinTitle=?,WinWidth=?,WinLevel=? where W_ID=?";
+const char *const kDelete = "delete from G_Window where W_ID=?";
+const char *const kDeleteAll = "delete from G_Window";
 
-QString sql(const char* text)
+QString sql(const char *text)
 {
     return QString::fromLatin1(text);
 }
 
 // A width or level as stored; an empty field counts as 0, as it shows. A text that is no number (a
 // SQLite column keeps whatever it was given) makes the row unreadable.
-std::optional<double> numberField(const CAdoQuery& query, int index)
+std::optional<double> numberField(const CAdoQuery &query, int index)
 {
     const QVariant value = query.value(index);
     if (value.isNull())
@@ -34,9 +34,9 @@ std::optional<double> numberField(const CAdoQuery& query, int index)
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<double> parseWindowValue(const QString& text)
+std::optional<double> parseWindowValue(const QString &text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -70,7 +70,7 @@ std::optional<std::vector<WindowPreset>> WindowPresetTable::list()
     return presets;
 }
 
-bool WindowPresetTable::insert(WindowPreset& preset)
+bool WindowPresetTable::insert(WindowPreset &preset)
 {
     const std::optional<int> largest =
         keyFromLong(QueryMaxValue(&m_query, QStringLiteral("W_ID"), QStringLiteral("G_Window")));
@@ -83,7 +83,7 @@ bool WindowPresetTable::insert(WindowPreset& preset)
     return true;
 }
 
-bool WindowPresetTable::update(const WindowPreset& preset)
+bool WindowPresetTable::update(const WindowPreset &preset)
 {
     return m_session.Execute(sql(kUpdate), {preset.name, preset.width, preset.level, preset.id}).changedRows();
 }

@@ -10,7 +10,7 @@ class QLineEdit;
 class CAddWindowPresetDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAddWindowPresetDlg(const SysColours& colours, QWidget* parent = nullptr);
+    explicit CAddWindowPresetDlg(const SysColours &colours, QWidget *parent = nullptr);
 
     // The caller sets the texts before exec() and reads them after Accepted.
     QString m_strLevel;
@@ -21,7 +21,7 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* m_name;
-    QLineEdit* m_width;
-    QLineEdit* m_level;
+    QLineEdit *m_name;
+    QLineEdit *m_width;
+    QLineEdit *m_level;
 };

@@ -16,9 +16,9 @@ class CColourLabel : public QLabel {
 public:
     enum class FlashMode { None, Text, Background };
 
-    explicit CColourLabel(QWidget* parent = nullptr);
+    explicit CColourLabel(QWidget *parent = nullptr);
 
-    void SetText(const QString& text);
+    void SetText(const QString &text);
     // Repaints at once.
     void SetTextColor(COLORREF colour);
     COLORREF textColour() const { return m_textColour; }
@@ -26,17 +26,17 @@ public:
     void SetBkColor(COLORREF colour);
     COLORREF backgroundColour() const { return m_backgroundColour; }
     // Shows `font`; the label's own font description stays, so SetFontSize starts again from it.
-    void SetFont(const QFont& font);
+    void SetFont(const QFont &font);
     // Sets the label's own font description to `points` and shows it.
     void SetFontSize(int points);
     // Shows the label's own font description.
     void ReconstructFont();
-    const QFont& shownFont() const { return m_font; }
+    const QFont &shownFont() const { return m_font; }
 
     // Text mode: the flash text shows in the on phase, nothing in the off phase. Background mode:
     // the button-face colour in the off phase.
     void setFlashMode(FlashMode mode) { m_flashMode = mode; }
-    void setFlashText(const QString& text) { m_flashText = text; }
+    void setFlashText(const QString &text) { m_flashText = text; }
     void startFlash(int intervalMs);
     // Stops the timer and shows the text and background the label had before the flash.
     void stopFlash();
@@ -47,7 +47,7 @@ public:
     COLORREF paintedBackground() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     COLORREF m_textColour;
@@ -58,5 +58,5 @@ private:
     QString m_textBeforeFlash;
     bool m_flashOn = false;
     FlashMode m_flashMode = FlashMode::None;
-    QTimer* m_timer = nullptr;
+    QTimer *m_timer = nullptr;
 };

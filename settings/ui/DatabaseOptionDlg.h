@@ -15,22 +15,22 @@ class CDatabaseOptionDlg : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CDatabaseOptionDlg(QWidget* parent = nullptr);
+    explicit CDatabaseOptionDlg(QWidget *parent = nullptr);
 
     // Takes effect when the page is next shown.
     void setControlsEnabled(bool enabled) { m_enabled = enabled; }
     void DisableControls();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_enabled = false;
-    QCheckBox* m_autoBackup;
-    QComboBox* m_backupTime;
-    QLineEdit* m_maximum;
-    QLineEdit* m_folder;
-    QPushButton* m_browse;
-    QListWidget* m_backups;
-    QPushButton* m_delete;
+    QCheckBox *m_autoBackup;
+    QComboBox *m_backupTime;
+    QLineEdit *m_maximum;
+    QLineEdit *m_folder;
+    QPushButton *m_browse;
+    QListWidget *m_backups;
+    QPushButton *m_delete;
 };

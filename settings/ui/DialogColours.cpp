@@ -11,9 +11,9 @@ QColor colourOf(COLORREF colour)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-}  // namespace
+} // namespace
 
-void applyDialogColours(QWidget& dialog, const SysColours& colours, const QList<QLineEdit*>& valueEdits)
+void applyDialogColours(QWidget &dialog, const SysColours &colours, const QList<QLineEdit *> &valueEdits)
 {
     QPalette palette = dialog.palette();
     const QColor text = colourOf(colours.viewFont);
@@ -24,7 +24,7 @@ void applyDialogColours(QWidget& dialog, const SysColours& colours, const QList<
         palette.setColor(role, background);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
-    for (QLineEdit* edit : valueEdits) {
+    for (QLineEdit *edit : valueEdits) {
         QPalette editPalette = palette;
         editPalette.setColor(QPalette::Base, colourOf(colours.viewForeground));
         edit->setPalette(editPalette);

@@ -9,4 +9,4 @@
 
 class QWidget;
 
-void applyDialogColours(QWidget& dialog, const SysColours& colours, const QList<QLineEdit*>& valueEdits);
+void applyDialogColours(QWidget &dialog, const SysColours &colours, const QList<QLineEdit *> &valueEdits);

@@ -18,61 +18,59 @@
 
 namespace {
 
-QSpinBox* layoutBox(QWidget* parent)
+QSpinBox *layoutBox(QWidget *parent)
 {
-    auto* box = new QSpinBox(parent);
+    auto *box = new QSpinBox(parent);
     box->setRange(SettingRanges::kLayoutChoices.min, SettingRanges::kLayoutChoices.max);
     return box;
 }
 
-QLineEdit* readOnlyField(QWidget* parent)
+QLineEdit *readOnlyField(QWidget *parent)
 {
-    auto* field = new QLineEdit(parent);
+    auto *field = new QLineEdit(parent);
     field->setReadOnly(true);
     return field;
 }
 
 // A group with one labelled row; the archive window and the multi-display settings have no
 // behaviour in the program and stay greyed.
-QGroupBox* idleGroup(const QString& title, const QString& label, QWidget* control, QWidget* parent)
+QGroupBox *idleGroup(const QString &title, const QString &label, QWidget *control, QWidget *parent)
 {
-    auto* group = new QGroupBox(title, parent);
-    auto* layout = new QFormLayout(group);
+    auto *group = new QGroupBox(title, parent);
+    auto *layout = new QFormLayout(group);
     control->setEnabled(false);
     layout->addRow(label, control);
     return group;
 }
 
-}  // namespace
+} // namespace
 
-QString defaultTempFolder() { return QStandardPaths::writableLocation(QStandardPaths::TempLocation); }
+QString defaultTempFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+}
 
-CEnvironmentOptionDlg::CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget* parent)
-    : QWidget(parent),
-      m_choosers(std::move(choosers)),
-      m_tempDir(readOnlyField(this)),
-      m_externalExe(readOnlyField(this)),
-      m_openImages(new QRadioButton(QStringLiteral("图像"), this)),
-      m_openReport(new QRadioButton(QStringLiteral("报告"), this)),
-      m_rows(layoutBox(this)),
-      m_columns(layoutBox(this))
+CEnvironmentOptionDlg::CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget *parent)
+    : QWidget(parent), m_choosers(std::move(choosers)), m_tempDir(readOnlyField(this)),
+      m_externalExe(readOnlyField(this)), m_openImages(new QRadioButton(QStringLiteral("图像"), this)),
+      m_openReport(new QRadioButton(QStringLiteral("报告"), this)), m_rows(layoutBox(this)), m_columns(layoutBox(this))
 {
     setWindowTitle(QStringLiteral("环境选项"));
-    auto* doubleClick = new QGroupBox(QStringLiteral("双击设置"), this);
-    auto* doubleClickRow = new QHBoxLayout(doubleClick);
+    auto *doubleClick = new QGroupBox(QStringLiteral("双击设置"), this);
+    auto *doubleClickRow = new QHBoxLayout(doubleClick);
     doubleClickRow->addWidget(new QLabel(QStringLiteral("双击病人打开:"), doubleClick));
     doubleClickRow->addWidget(m_openImages);
     doubleClickRow->addWidget(m_openReport);
 
-    auto* format = new QGroupBox(QStringLiteral("缺省显示格式设置"), this);
-    auto* formatRows = new QFormLayout(format);
+    auto *format = new QGroupBox(QStringLiteral("缺省显示格式设置"), this);
+    auto *formatRows = new QFormLayout(format);
     formatRows->addRow(QStringLiteral("行数："), m_rows);
     formatRows->addRow(QStringLiteral("列数："), m_columns);
 
-    auto* paths = new QGroupBox(QStringLiteral("临时目录/外部程序的指定"), this);
-    auto* pathRows = new QGridLayout(paths);
-    auto* browseTemp = new QPushButton(QStringLiteral("..."), paths);
-    auto* browseProgram = new QPushButton(QStringLiteral("..."), paths);
+    auto *paths = new QGroupBox(QStringLiteral("临时目录/外部程序的指定"), this);
+    auto *pathRows = new QGridLayout(paths);
+    auto *browseTemp = new QPushButton(QStringLiteral("..."), paths);
+    auto *browseProgram = new QPushButton(QStringLiteral("..."), paths);
     browseTemp->setObjectName(QStringLiteral("browseTempDir"));
     browseProgram->setObjectName(QStringLiteral("browseExternalExe"));
     pathRows->addWidget(new QLabel(QStringLiteral("临时目录:"), paths), 0, 0);
@@ -82,9 +80,9 @@ CEnvironmentOptionDlg::CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget*
     pathRows->addWidget(m_externalExe, 1, 1);
     pathRows->addWidget(browseProgram, 1, 2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(idleGroup(QStringLiteral("存档程序的主窗口设置"), QStringLiteral("选择主窗口:"),
-                                new QComboBox(this), this));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(
+        idleGroup(QStringLiteral("存档程序的主窗口设置"), QStringLiteral("选择主窗口:"), new QComboBox(this), this));
     layout->addWidget(idleGroup(QStringLiteral("多显示器的设置"), QStringLiteral("多显示器选项:"),
                                 new QPushButton(QStringLiteral("设置(&S)"), this), this));
     layout->addWidget(doubleClick);
@@ -97,7 +95,7 @@ CEnvironmentOptionDlg::CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget*
     setOptions(EnvironmentOptions());
 }
 
-void CEnvironmentOptionDlg::setOptions(const EnvironmentOptions& options)
+void CEnvironmentOptionDlg::setOptions(const EnvironmentOptions &options)
 {
     m_tempDir->setText(options.tempDir);
     m_externalExe->setText(options.externalExe);
@@ -120,15 +118,19 @@ EnvironmentOptions CEnvironmentOptionDlg::options() const
 void CEnvironmentOptionDlg::OnBrowseTempDir()
 {
     QString start = m_tempDir->text();
-    if (start.isEmpty()) start = defaultTempFolder();
+    if (start.isEmpty())
+        start = defaultTempFolder();
     const std::optional<QString> folder = m_choosers.folder(start, this);
-    if (folder) m_tempDir->setText(folder->endsWith(u'/') ? *folder : *folder + u'/');
+    if (folder)
+        m_tempDir->setText(folder->endsWith(u'/') ? *folder : *folder + u'/');
 }
 
 void CEnvironmentOptionDlg::OnBrowseExternalExe()
 {
     const std::optional<QString> program = m_choosers.program(m_externalExe->text(), this);
-    if (!program) return;
+    if (!program)
+        return;
     const QFileInfo file(*program);
-    if (file.isFile() && file.isExecutable()) m_externalExe->setText(*program);
+    if (file.isFile() && file.isExecutable())
+        m_externalExe->setText(*program);
 }

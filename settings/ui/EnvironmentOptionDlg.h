@@ -16,9 +16,9 @@ class CEnvironmentOptionDlg : public QWidget {
     Q_OBJECT
 
 public:
-    CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget* parent = nullptr);
+    CEnvironmentOptionDlg(SettingsChoosers choosers, QWidget *parent = nullptr);
 
-    void setOptions(const EnvironmentOptions& options);
+    void setOptions(const EnvironmentOptions &options);
     EnvironmentOptions options() const;
 
     // Button "..." beside the temporary folder: only that field takes the folder chosen.
@@ -26,21 +26,21 @@ public:
     // Button "..." beside the external program: only an executable chosen with OK is taken.
     void OnBrowseExternalExe();
 
-    QLineEdit* tempDirField() const { return m_tempDir; }
-    QLineEdit* externalExeField() const { return m_externalExe; }
-    QSpinBox* rowsBox() const { return m_rows; }
-    QSpinBox* columnsBox() const { return m_columns; }
-    QRadioButton* imagesButton() const { return m_openImages; }
-    QRadioButton* reportButton() const { return m_openReport; }
+    QLineEdit *tempDirField() const { return m_tempDir; }
+    QLineEdit *externalExeField() const { return m_externalExe; }
+    QSpinBox *rowsBox() const { return m_rows; }
+    QSpinBox *columnsBox() const { return m_columns; }
+    QRadioButton *imagesButton() const { return m_openImages; }
+    QRadioButton *reportButton() const { return m_openReport; }
 
 private:
     SettingsChoosers m_choosers;
-    QLineEdit* m_tempDir;
-    QLineEdit* m_externalExe;
-    QRadioButton* m_openImages;
-    QRadioButton* m_openReport;
-    QSpinBox* m_rows;
-    QSpinBox* m_columns;
+    QLineEdit *m_tempDir;
+    QLineEdit *m_externalExe;
+    QRadioButton *m_openImages;
+    QRadioButton *m_openReport;
+    QSpinBox *m_rows;
+    QSpinBox *m_columns;
 };
 
 // Where the temporary folder chooser starts while no folder is set: the user's temporary folder.

@@ -18,26 +18,26 @@
 
 namespace {
 
-const char* const kCannotConnect = "不能连接到数据库";
-const char* const kSelectFirst = "请先选择要删除的记录";
+const char *const kCannotConnect = "不能连接到数据库";
+const char *const kSelectFirst = "请先选择要删除的记录";
 
-QLineEdit* readOnlyEdit(QWidget* parent)
+QLineEdit *readOnlyEdit(QWidget *parent)
 {
-    auto* edit = new QLineEdit(parent);
+    auto *edit = new QLineEdit(parent);
     edit->setReadOnly(true);
     return edit;
 }
 
-QPushButton* button(const char* text, const char* objectName, QWidget* parent)
+QPushButton *button(const char *text, const char *objectName, QWidget *parent)
 {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(objectName));
     return b;
 }
 
-}  // namespace
+} // namespace
 
-CNetworkOptionDlg::CNetworkOptionDlg(QString programDirectory, QWidget* parent)
+CNetworkOptionDlg::CNetworkOptionDlg(QString programDirectory, QWidget *parent)
     : QWidget(parent), m_programDirectory(std::move(programDirectory))
 {
     setWindowTitle(QStringLiteral("网络选项"));
@@ -46,22 +46,22 @@ CNetworkOptionDlg::CNetworkOptionDlg(QString programDirectory, QWidget* parent)
 
 void CNetworkOptionDlg::buildLayout()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
 
-    auto* local = new QGroupBox(QStringLiteral("本地服务器设置"), this);
-    auto* localForm = new QFormLayout(local);
+    auto *local = new QGroupBox(QStringLiteral("本地服务器设置"), this);
+    auto *localForm = new QFormLayout(local);
     localForm->addRow(QStringLiteral("AE标题："), new QLineEdit(local));
     localForm->addRow(QStringLiteral("端口号："), new QLineEdit(local));
     localForm->addRow(QStringLiteral("最大连接数："), new QLineEdit(QStringLiteral("0"), local));
     layout->addWidget(local);
 
-    auto* receive = new QGroupBox(QStringLiteral("网络接收设置"), this);
-    auto* receiveForm = new QFormLayout(receive);
-    auto* type = new QComboBox(receive);
+    auto *receive = new QGroupBox(QStringLiteral("网络接收设置"), this);
+    auto *receiveForm = new QFormLayout(receive);
+    auto *type = new QComboBox(receive);
     type->addItems({QStringLiteral("ACCESS"), QStringLiteral("SQL SERVER")});
     type->setCurrentIndex(-1);
     receiveForm->addRow(QStringLiteral("数据库类型："), type);
-    auto* file = new QHBoxLayout;
+    auto *file = new QHBoxLayout;
     file->addWidget(readOnlyEdit(receive));
     file->addWidget(new QPushButton(QStringLiteral("..."), receive));
     receiveForm->addRow(QString(), file);
@@ -70,8 +70,8 @@ void CNetworkOptionDlg::buildLayout()
     receiveForm->addRow(QStringLiteral("是否核对对方AE标题:"), new QCheckBox(QStringLiteral("核对AE标题"), receive));
     layout->addWidget(receive);
 
-    auto* remote = new QGroupBox(QStringLiteral("远程服务器设置"), this);
-    auto* remoteLayout = new QVBoxLayout(remote);
+    auto *remote = new QGroupBox(QStringLiteral("远程服务器设置"), this);
+    auto *remoteLayout = new QVBoxLayout(remote);
     remoteLayout->addWidget(new QLabel(QStringLiteral("定义的远程服务器："), remote));
     m_list = new QTreeWidget(remote);
     m_list->setRootIsDecorated(false);
@@ -83,12 +83,12 @@ void CNetworkOptionDlg::buildLayout()
     for (int column = 0; column < 5; ++column)
         m_list->setColumnWidth(column, widths[column]);
     remoteLayout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->addWidget(button("网络测试(T)", "test", remote));
-    QPushButton* add = button("添加(&A)", "add", remote);
-    QPushButton* edit = button("编辑(&E)", "edit", remote);
-    QPushButton* remove = button("删除(&D)", "delete", remote);
-    for (QPushButton* b : {add, edit, remove})
+    QPushButton *add = button("添加(&A)", "add", remote);
+    QPushButton *edit = button("编辑(&E)", "edit", remote);
+    QPushButton *remove = button("删除(&D)", "delete", remote);
+    for (QPushButton *b : {add, edit, remove})
         buttons->addWidget(b);
     remoteLayout->addLayout(buttons);
     layout->addWidget(remote);
@@ -127,14 +127,14 @@ bool CNetworkOptionDlg::LoadStationList()
         return false;
     }
     m_list->clear();
-    for (const RemoteStation& station : *stations) {
-        auto* row = new QTreeWidgetItem(m_list);
+    for (const RemoteStation &station : *stations) {
+        auto *row = new QTreeWidgetItem(m_list);
         showStation(*row, station);
     }
     return true;
 }
 
-void CNetworkOptionDlg::showStation(QTreeWidgetItem& row, const RemoteStation& station)
+void CNetworkOptionDlg::showStation(QTreeWidgetItem &row, const RemoteStation &station)
 {
     const QString texts[] = {station.aeTitle, station.host, station.port, station.description, station.alias};
     for (int column = 0; column < 5; ++column)
@@ -142,9 +142,9 @@ void CNetworkOptionDlg::showStation(QTreeWidgetItem& row, const RemoteStation& s
     row.setData(0, Qt::UserRole, station.id);
 }
 
-QTreeWidgetItem* CNetworkOptionDlg::selectedRow() const
+QTreeWidgetItem *CNetworkOptionDlg::selectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
     return selected.isEmpty() ? nullptr : selected.front();
 }
 
@@ -167,7 +167,7 @@ void CNetworkOptionDlg::OnAddStation()
 
 void CNetworkOptionDlg::OnEditStation()
 {
-    QTreeWidgetItem* row = selectedRow();
+    QTreeWidgetItem *row = selectedRow();
     if (!row) {
         notifyWarning(QString::fromUtf8(kSelectFirst));
         return;
@@ -197,7 +197,7 @@ void CNetworkOptionDlg::OnEditStation()
 
 void CNetworkOptionDlg::OnDeleteStation()
 {
-    QTreeWidgetItem* row = selectedRow();
+    QTreeWidgetItem *row = selectedRow();
     if (!row) {
         notifyWarning(QString::fromUtf8(kSelectFirst));
         return;

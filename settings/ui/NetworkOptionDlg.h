@@ -15,7 +15,7 @@ class CNetworkOptionDlg : public QWidget {
     Q_OBJECT
 public:
     // `programDirectory` holds Brisvane.ini.
-    explicit CNetworkOptionDlg(QString programDirectory, QWidget* parent = nullptr);
+    explicit CNetworkOptionDlg(QString programDirectory, QWidget *parent = nullptr);
 
     // Connects and fills the station list; false after showing why not.
     bool OnInitDialog();
@@ -23,18 +23,18 @@ public:
     void OnEditStation();
     void OnDeleteStation();
 
-    QTreeWidget* stationList() const { return m_list; }
+    QTreeWidget *stationList() const { return m_list; }
 
 private:
     void buildLayout();
     bool ConnectDatabase();
     bool LoadStationList();
-    QTreeWidgetItem* selectedRow() const;
-    static void showStation(QTreeWidgetItem& row, const RemoteStation& station);
+    QTreeWidgetItem *selectedRow() const;
+    static void showStation(QTreeWidgetItem &row, const RemoteStation &station);
 
     QString m_programDirectory;
     CAdoQuery m_query;
     CAdoSession m_session;
     StationTable m_stations{m_session, m_query};
-    QTreeWidget* m_list = nullptr;
+    QTreeWidget *m_list = nullptr;
 };

@@ -24,13 +24,13 @@ class COtherOptionDlg : public QWidget {
     Q_OBJECT
 
 public:
-    COtherOptionDlg(SettingsChoosers choosers, QWidget* parent = nullptr);
+    COtherOptionDlg(SettingsChoosers choosers, QWidget *parent = nullptr);
 
-    void setOptions(const OtherOptions& options);
+    void setOptions(const OtherOptions &options);
     OtherOptions options() const;
     // Fills the samples as well.
-    void setStyles(const OverlayStyles& styles);
-    const OverlayStyles& styles() const { return m_styles; }
+    void setStyles(const OverlayStyles &styles);
+    const OverlayStyles &styles() const { return m_styles; }
 
     void OnSelectedColour();
     void OnNormalColour();
@@ -38,25 +38,25 @@ public:
     void OnPatientColour();
     void OnPatientFont();
 
-    QSpinBox* widthBox() const { return m_width; }
-    QSpinBox* heightBox() const { return m_height; }
-    QSpinBox* scaleBox() const { return m_scale; }
-    QSpinBox* speedBox() const { return m_speed; }
-    CColourLabel* patientSample() const { return m_patientSample; }
-    CColourLabel* annotationSample() const { return m_annotationSample; }
-    CColourLabel* selectedSample() const { return m_selectedSample; }
+    QSpinBox *widthBox() const { return m_width; }
+    QSpinBox *heightBox() const { return m_height; }
+    QSpinBox *scaleBox() const { return m_scale; }
+    QSpinBox *speedBox() const { return m_speed; }
+    CColourLabel *patientSample() const { return m_patientSample; }
+    CColourLabel *annotationSample() const { return m_annotationSample; }
+    CColourLabel *selectedSample() const { return m_selectedSample; }
 
 private:
     // Asks for a colour starting at `colour`; on OK stores it and shows it on `sample`.
-    void chooseColour(COLORREF& colour, CColourLabel* sample);
+    void chooseColour(COLORREF &colour, CColourLabel *sample);
 
     SettingsChoosers m_choosers;
     OverlayStyles m_styles;
-    QSpinBox* m_width;
-    QSpinBox* m_height;
-    QSpinBox* m_scale;
-    QSpinBox* m_speed;
-    CColourLabel* m_patientSample;
-    CColourLabel* m_annotationSample;
-    CColourLabel* m_selectedSample;
+    QSpinBox *m_width;
+    QSpinBox *m_height;
+    QSpinBox *m_scale;
+    QSpinBox *m_speed;
+    CColourLabel *m_patientSample;
+    CColourLabel *m_annotationSample;
+    CColourLabel *m_selectedSample;
 };

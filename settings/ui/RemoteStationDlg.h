@@ -8,7 +8,7 @@ class QLineEdit;
 class CRemoteStationDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CRemoteStationDlg(QWidget* parent = nullptr);
+    explicit CRemoteStationDlg(QWidget *parent = nullptr);
 
     // The caller sets the texts before exec() and reads them after Accepted.
     QString m_strAETitle;
@@ -22,11 +22,11 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* addEdit(const char* objectName, const char* label, class QFormLayout& form);
+    QLineEdit *addEdit(const char *objectName, const char *label, class QFormLayout &form);
 
-    QLineEdit* m_aeTitle;
-    QLineEdit* m_host;
-    QLineEdit* m_port;
-    QLineEdit* m_description;
-    QLineEdit* m_alias;
+    QLineEdit *m_aeTitle;
+    QLineEdit *m_host;
+    QLineEdit *m_port;
+    QLineEdit *m_description;
+    QLineEdit *m_alias;
 };

@@ -13,12 +13,12 @@ class CSelectProgramDlg : public QDialog {
 
 public:
     // Opens at `current` when it is in the tree, else at the home folder.
-    explicit CSelectProgramDlg(const QString& current = QString(), QWidget* parent = nullptr);
+    explicit CSelectProgramDlg(const QString &current = QString(), QWidget *parent = nullptr);
 
     // The program chosen with OK; empty before.
-    const QString& GetPath() const { return m_path; }
-    CDirTreeCtrl* tree() const { return m_tree; }
-    QPushButton* okButton() const { return m_ok; }
+    const QString &GetPath() const { return m_path; }
+    CDirTreeCtrl *tree() const { return m_tree; }
+    QPushButton *okButton() const { return m_ok; }
 
     void accept() override;
 
@@ -26,6 +26,6 @@ private:
     void updateOk();
 
     QString m_path;
-    CDirTreeCtrl* m_tree;
-    QPushButton* m_ok;
+    CDirTreeCtrl *m_tree;
+    QPushButton *m_ok;
 };

@@ -9,13 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CSystemSettingsDlg::CSystemSettingsDlg(const QString& iniPath, const OverlayStyles& styles, QWidget* parent,
+CSystemSettingsDlg::CSystemSettingsDlg(const QString &iniPath, const OverlayStyles &styles, QWidget *parent,
                                        SettingsChoosers choosers)
-    : QDialog(parent),
-      m_iniPath(iniPath),
-      m_sheet(new QTabWidget(this)),
-      m_environment(new CEnvironmentOptionDlg(choosers, this)),
-      m_other(new COtherOptionDlg(choosers, this))
+    : QDialog(parent), m_iniPath(iniPath), m_sheet(new QTabWidget(this)),
+      m_environment(new CEnvironmentOptionDlg(choosers, this)), m_other(new COtherOptionDlg(choosers, this))
 {
     setWindowTitle(QStringLiteral("系统设置"));
     const ProfileSettings settings(iniPath);
@@ -25,20 +22,24 @@ CSystemSettingsDlg::CSystemSettingsDlg(const QString& iniPath, const OverlayStyl
     m_sheet->addTab(m_environment, m_environment->windowTitle());
     m_sheet->addTab(m_other, m_other->windowTitle());
     connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_sheet->widget(index) == m_other) m_otherPageShown = true;
+        if (m_sheet->widget(index) == m_other)
+            m_otherPageShown = true;
     });
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSystemSettingsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSystemSettingsDlg::reject);
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_sheet, 1);
     layout->addWidget(buttons);
 }
 
-const OverlayStyles& CSystemSettingsDlg::styles() const { return m_other->styles(); }
+const OverlayStyles &CSystemSettingsDlg::styles() const
+{
+    return m_other->styles();
+}
 
 void CSystemSettingsDlg::accept()
 {

@@ -15,23 +15,23 @@ class CSystemSettingsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    CSystemSettingsDlg(const QString& iniPath, const OverlayStyles& styles, QWidget* parent = nullptr,
+    CSystemSettingsDlg(const QString &iniPath, const OverlayStyles &styles, QWidget *parent = nullptr,
                        SettingsChoosers choosers = desktopChoosers());
 
     // True once "其它选项" has been shown: only then are its values and styles taken on OK.
     bool otherPageShown() const { return m_otherPageShown; }
-    const OverlayStyles& styles() const;
+    const OverlayStyles &styles() const;
 
-    CEnvironmentOptionDlg* environmentPage() const { return m_environment; }
-    COtherOptionDlg* otherPage() const { return m_other; }
-    QTabWidget* sheet() const { return m_sheet; }
+    CEnvironmentOptionDlg *environmentPage() const { return m_environment; }
+    COtherOptionDlg *otherPage() const { return m_other; }
+    QTabWidget *sheet() const { return m_sheet; }
 
     void accept() override;
 
 private:
     QString m_iniPath;
-    QTabWidget* m_sheet;
-    CEnvironmentOptionDlg* m_environment;
-    COtherOptionDlg* m_other;
+    QTabWidget *m_sheet;
+    CEnvironmentOptionDlg *m_environment;
+    COtherOptionDlg *m_other;
     bool m_otherPageShown = false;
 };

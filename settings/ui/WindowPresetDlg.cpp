@@ -18,27 +18,27 @@
 
 namespace {
 
-const char* const kCannotConnect = "不能连接到数据库";
-const char* const kDeleteFailure = "delete all record failure!";
-const char* const kWarningCaption = "警告";
+const char *const kCannotConnect = "不能连接到数据库";
+const char *const kDeleteFailure = "delete all record failure!";
+const char *const kWarningCaption = "警告";
 
-QPushButton* button(const char* text, const char* objectName, QWidget* parent)
+QPushButton *button(const char *text, const char *objectName, QWidget *parent)
 {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(objectName));
     return b;
 }
 
-QLineEdit* valueEdit(const char* objectName, QWidget* parent)
+QLineEdit *valueEdit(const char *objectName, QWidget *parent)
 {
-    auto* edit = new QLineEdit(parent);
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(objectName));
     return edit;
 }
 
-}  // namespace
+} // namespace
 
-CWindowPresetDlg::CWindowPresetDlg(CAdoSession& session, const SysColours& colours, QWidget* parent)
+CWindowPresetDlg::CWindowPresetDlg(CAdoSession &session, const SysColours &colours, QWidget *parent)
     : QDialog(parent), m_colours(colours), m_presets(session, m_query)
 {
     m_query.SetSession(&session);
@@ -49,9 +49,9 @@ CWindowPresetDlg::CWindowPresetDlg(CAdoSession& session, const SysColours& colou
 
 void CWindowPresetDlg::buildLayout()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* listGroup = new QGroupBox(this);
-    auto* listLayout = new QVBoxLayout(listGroup);
+    auto *layout = new QVBoxLayout(this);
+    auto *listGroup = new QGroupBox(this);
+    auto *listLayout = new QVBoxLayout(listGroup);
     m_list = new QTreeView(listGroup);
     m_list->setModel(&m_model);
     m_list->setRootIsDecorated(false);
@@ -63,8 +63,8 @@ void CWindowPresetDlg::buildLayout()
     listLayout->addWidget(m_list);
     layout->addWidget(listGroup);
 
-    auto* valueGroup = new QGroupBox(this);
-    auto* form = new QFormLayout(valueGroup);
+    auto *valueGroup = new QGroupBox(this);
+    auto *form = new QFormLayout(valueGroup);
     m_name = valueEdit("name", valueGroup);
     m_width = valueEdit("width", valueGroup);
     m_level = valueEdit("level", valueGroup);
@@ -73,23 +73,23 @@ void CWindowPresetDlg::buildLayout()
     form->addRow(QStringLiteral("窗位："), m_level);
     layout->addWidget(valueGroup);
 
-    auto* commandGroup = new QGroupBox(this);
-    auto* commands = new QHBoxLayout(commandGroup);
+    auto *commandGroup = new QGroupBox(this);
+    auto *commands = new QHBoxLayout(commandGroup);
     const struct {
-        const char* text;
-        const char* name;
+        const char *text;
+        const char *name;
         void (CWindowPresetDlg::*handler)();
     } buttons[] = {{"删除(D)", "delete", &CWindowPresetDlg::OnDelete},
                    {"全删(L)", "deleteAll", &CWindowPresetDlg::OnDeleteAll},
                    {"修改(M)", "modify", &CWindowPresetDlg::OnModify},
                    {"添加(&A)", "add", &CWindowPresetDlg::OnAdd}};
-    for (const auto& b : buttons) {
-        QPushButton* pushButton = button(b.text, b.name, commandGroup);
+    for (const auto &b : buttons) {
+        QPushButton *pushButton = button(b.text, b.name, commandGroup);
         pushButton->setAutoDefault(false);
         connect(pushButton, &QPushButton::clicked, this, b.handler);
         commands->addWidget(pushButton);
     }
-    QPushButton* ok = button("确定(&O)", "ok", commandGroup);
+    QPushButton *ok = button("确定(&O)", "ok", commandGroup);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     commands->addWidget(ok);
@@ -106,10 +106,10 @@ bool CWindowPresetDlg::OnInitDialog()
     return true;
 }
 
-bool CWindowPresetDlg::eventFilter(QObject* watched, QEvent* event)
+bool CWindowPresetDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         OnClickList(index.isValid() ? index.row() : -1);
     }
     return QDialog::eventFilter(watched, event);
@@ -120,18 +120,18 @@ void CWindowPresetDlg::OnClickList(int row)
     m_clickedRow = row;
     if (row < 0)
         return;
-    if (const WindowPreset* preset = m_model.preset(row))
+    if (const WindowPreset *preset = m_model.preset(row))
         showClickedTexts(preset->name, windowValueText(preset->width), windowValueText(preset->level));
 }
 
-void CWindowPresetDlg::showClickedTexts(const QString& name, const QString& width, const QString& level)
+void CWindowPresetDlg::showClickedTexts(const QString &name, const QString &width, const QString &level)
 {
     m_name->setText(name);
     m_width->setText(width);
     m_level->setText(level);
 }
 
-std::optional<WindowPreset> CWindowPresetDlg::presetFrom(const CAddWindowPresetDlg& dialog, const char* failure) const
+std::optional<WindowPreset> CWindowPresetDlg::presetFrom(const CAddWindowPresetDlg &dialog, const char *failure) const
 {
     const std::optional<double> width = parseWindowValue(dialog.m_strWidth);
     const std::optional<double> level = parseWindowValue(dialog.m_strLevel);
@@ -147,7 +147,7 @@ void CWindowPresetDlg::OnAdd()
     CAddWindowPresetDlg dialog(m_colours, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const char* const failure = "Insert failure!";
+    const char *const failure = "Insert failure!";
     std::optional<WindowPreset> preset = presetFrom(dialog, failure);
     if (!preset)
         return;
@@ -160,7 +160,7 @@ void CWindowPresetDlg::OnAdd()
 
 void CWindowPresetDlg::OnModify()
 {
-    const WindowPreset* clicked = m_model.preset(m_clickedRow);
+    const WindowPreset *clicked = m_model.preset(m_clickedRow);
     if (!clicked)
         return;
     CAddWindowPresetDlg dialog(m_colours, this);
@@ -170,7 +170,7 @@ void CWindowPresetDlg::OnModify()
     const int id = clicked->id;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const char* const failure = "修改数据失败！";
+    const char *const failure = "修改数据失败！";
     std::optional<WindowPreset> preset = presetFrom(dialog, failure);
     if (!preset)
         return;
@@ -182,7 +182,7 @@ void CWindowPresetDlg::OnModify()
     m_model.replace(m_clickedRow, *preset);
 }
 
-bool CWindowPresetDlg::confirm(const char* question)
+bool CWindowPresetDlg::confirm(const char *question)
 {
     Message message;
     message.icon = MessageIcon::Warning;
@@ -194,7 +194,7 @@ bool CWindowPresetDlg::confirm(const char* question)
 
 void CWindowPresetDlg::OnDelete()
 {
-    const WindowPreset* clicked = m_model.preset(m_clickedRow);
+    const WindowPreset *clicked = m_model.preset(m_clickedRow);
     if (!clicked)
         return;
     if (!confirm("你真的要删除选择的标准窗么，\n删除后所有的定义将从数据库中消失"))
@@ -222,7 +222,7 @@ void CWindowPresetDlg::OnDeleteAll()
     m_clickedRow = -1;
 }
 
-void RunWindowPresetEditor(const QString& programDirectory, const SysColours& colours, QWidget* parent)
+void RunWindowPresetEditor(const QString &programDirectory, const SysColours &colours, QWidget *parent)
 {
     CAdoSession session;
     const ConnectOutcome outcome = ConnectDatabase(programDirectory, session);

@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr int kColumns = 3;  // name, width, level
+constexpr int kColumns = 3; // name, width, level
 
-}  // namespace
+} // namespace
 
 void WindowPresetModel::setPresets(std::vector<WindowPreset> presets)
 {
@@ -13,7 +13,7 @@ void WindowPresetModel::setPresets(std::vector<WindowPreset> presets)
     endResetModel();
 }
 
-void WindowPresetModel::append(const WindowPreset& preset)
+void WindowPresetModel::append(const WindowPreset &preset)
 {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
@@ -21,7 +21,7 @@ void WindowPresetModel::append(const WindowPreset& preset)
     endInsertRows();
 }
 
-void WindowPresetModel::replace(int row, const WindowPreset& preset)
+void WindowPresetModel::replace(int row, const WindowPreset &preset)
 {
     if (!this->preset(row))
         return;
@@ -38,24 +38,24 @@ void WindowPresetModel::remove(int row)
     endRemoveRows();
 }
 
-const WindowPreset* WindowPresetModel::preset(int row) const
+const WindowPreset *WindowPresetModel::preset(int row) const
 {
     return row >= 0 && row < rowCount() ? &m_presets[std::size_t(row)] : nullptr;
 }
 
-int WindowPresetModel::rowCount(const QModelIndex& parent) const
+int WindowPresetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_presets.size());
 }
 
-int WindowPresetModel::columnCount(const QModelIndex& parent) const
+int WindowPresetModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : kColumns;
 }
 
-QVariant WindowPresetModel::data(const QModelIndex& index, int role) const
+QVariant WindowPresetModel::data(const QModelIndex &index, int role) const
 {
-    const WindowPreset* row = index.isValid() ? preset(index.row()) : nullptr;
+    const WindowPreset *row = index.isValid() ? preset(index.row()) : nullptr;
     if (!row)
         return QVariant();
     if (role == Qt::UserRole)
@@ -76,6 +76,6 @@ QVariant WindowPresetModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    const char* const captions[kColumns] = {"名称", "窗宽", "窗位"};
+    const char *const captions[kColumns] = {"名称", "窗宽", "窗位"};
     return section >= 0 && section < kColumns ? QString::fromUtf8(captions[section]) : QVariant();
 }

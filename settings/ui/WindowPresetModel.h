@@ -14,15 +14,15 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setPresets(std::vector<WindowPreset> presets);
-    void append(const WindowPreset& preset);
-    void replace(int row, const WindowPreset& preset);
+    void append(const WindowPreset &preset);
+    void replace(int row, const WindowPreset &preset);
     void remove(int row);
     // The preset of `row`; nullptr when there is no such row.
-    const WindowPreset* preset(int row) const;
+    const WindowPreset *preset(int row) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

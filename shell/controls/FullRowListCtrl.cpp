@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
-std::vector<int> columnLinePositions(const std::vector<int>& widths, int scroll, int clientWidth)
+std::vector<int> columnLinePositions(const std::vector<int> &widths, int scroll, int clientWidth)
 {
     std::vector<int> lines;
     int right = -scroll;
@@ -16,7 +16,7 @@ std::vector<int> columnLinePositions(const std::vector<int>& widths, int scroll,
     return lines;
 }
 
-FullRowListCtrl::FullRowListCtrl(QWidget* parent) : QTableView(parent)
+FullRowListCtrl::FullRowListCtrl(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);
@@ -40,12 +40,12 @@ void FullRowListCtrl::onHeaderClicked(int column)
     sortBy(column, ascending);
 }
 
-void FullRowListCtrl::paintEvent(QPaintEvent* event)
+void FullRowListCtrl::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
     if (!m_columnLines)
         return;
-    const QHeaderView* header = horizontalHeader();
+    const QHeaderView *header = horizontalHeader();
     std::vector<int> widths;
     for (int position = 0; position < header->count(); ++position)
         widths.push_back(header->sectionSize(header->logicalIndex(position)));

@@ -8,12 +8,12 @@
 
 // Where the column lines go: x - 1 for each column's right edge x (the running width sum less the
 // scroll position), stopping at the first x at or beyond `clientWidth`.
-std::vector<int> columnLinePositions(const std::vector<int>& widths, int scroll, int clientWidth);
+std::vector<int> columnLinePositions(const std::vector<int> &widths, int scroll, int clientWidth);
 
 class FullRowListCtrl : public QTableView {
     Q_OBJECT
 public:
-    explicit FullRowListCtrl(QWidget* parent = nullptr);
+    explicit FullRowListCtrl(QWidget *parent = nullptr);
 
     void setColumnLines(bool on);
     bool columnLines() const { return m_columnLines; }
@@ -28,7 +28,7 @@ signals:
     void sortRequested(int column, bool ascending);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void onHeaderClicked(int column);

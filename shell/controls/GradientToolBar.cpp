@@ -6,16 +6,16 @@
 #include <QMenu>
 #include <QPainter>
 
-QColor gradientColumnColour(const QColor& start, const QColor& end, int x, int width)
+QColor gradientColumnColour(const QColor &start, const QColor &end, int x, int width)
 {
     // One division for both parts: two truncated quotients would shade a one-colour gradient.
     const auto mix = [x, width](int from, int to) { return ((width - x) * from + x * to) / width; };
     return QColor(mix(start.red(), end.red()), mix(start.green(), end.green()), mix(start.blue(), end.blue()));
 }
 
-GradientToolBar::GradientToolBar(QWidget* parent) : QToolBar(parent) {}
+GradientToolBar::GradientToolBar(QWidget *parent) : QToolBar(parent) {}
 
-void GradientToolBar::setGradient(const QColor& start, const QColor& end)
+void GradientToolBar::setGradient(const QColor &start, const QColor &end)
 {
     m_gradient = true;
     m_start = start;
@@ -35,12 +35,12 @@ void GradientToolBar::setFixed(bool fixed)
     updateGeometry();
 }
 
-void GradientToolBar::setCheckGroup(const QList<QAction*>& members)
+void GradientToolBar::setCheckGroup(const QList<QAction *> &members)
 {
     delete m_group;
     m_group = new QActionGroup(this);
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (QAction* member : members) {
+    for (QAction *member : members) {
         member->setCheckable(true);
         m_group->addAction(member);
     }
@@ -49,15 +49,15 @@ void GradientToolBar::setCheckGroup(const QList<QAction*>& members)
 QSize GradientToolBar::sizeHint() const
 {
     QSize hint = QToolBar::sizeHint();
-    const QList<QAction*> buttons = actions();
+    const QList<QAction *> buttons = actions();
     if (m_fixed || buttons.isEmpty())
         return hint;
-    if (const QWidget* first = widgetForAction(buttons.first()))
+    if (const QWidget *first = widgetForAction(buttons.first()))
         hint.setHeight(first->sizeHint().height() + 5);
     return hint;
 }
 
-void GradientToolBar::paintEvent(QPaintEvent* event)
+void GradientToolBar::paintEvent(QPaintEvent *event)
 {
     if (!m_gradient) {
         QToolBar::paintEvent(event);
@@ -74,7 +74,7 @@ void GradientToolBar::paintEvent(QPaintEvent* event)
     painter.drawImage(QRect(0, 0, w, height()), row);
 }
 
-void GradientToolBar::contextMenuEvent(QContextMenuEvent* event)
+void GradientToolBar::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_contextMenu)
         m_contextMenu->popup(event->globalPos());

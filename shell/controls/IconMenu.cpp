@@ -2,7 +2,7 @@
 
 #include <QToolBar>
 
-QColor lightenColour(const QColor& colour, double t)
+QColor lightenColour(const QColor &colour, double t)
 {
     if (!(t > 0.0 && t <= 1.0))
         return colour;
@@ -10,7 +10,7 @@ QColor lightenColour(const QColor& colour, double t)
     return QColor(lift(colour.red()), lift(colour.green()), lift(colour.blue()));
 }
 
-IconMenu::IconMenu(QWidget* parent) : QMenu(parent)
+IconMenu::IconMenu(QWidget *parent) : QMenu(parent)
 {
     applyColours();
 }
@@ -30,13 +30,13 @@ void IconMenu::applyColours()
     setPalette(colours);
 }
 
-QAction* IconMenu::addIconItem(const QString& text, int commandId, const QToolBar* toolBar)
+QAction *IconMenu::addIconItem(const QString &text, int commandId, const QToolBar *toolBar)
 {
-    QAction* entry = addAction(text);
+    QAction *entry = addAction(text);
     entry->setData(commandId);
     if (!toolBar)
         return entry;
-    for (const QAction* button : toolBar->actions()) {
+    for (const QAction *button : toolBar->actions()) {
         if (commandOf(button) == commandId && !button->icon().isNull()) {
             entry->setIcon(button->icon());
             break;
@@ -45,15 +45,15 @@ QAction* IconMenu::addIconItem(const QString& text, int commandId, const QToolBa
     return entry;
 }
 
-QMenu* IconMenu::subMenuAt(int position) const
+QMenu *IconMenu::subMenuAt(int position) const
 {
-    const QList<QAction*> entries = actions();
+    const QList<QAction *> entries = actions();
     if (position < 0 || position >= entries.size())
         return nullptr;
     return entries[position]->menu();
 }
 
-int IconMenu::commandOf(const QAction* action)
+int IconMenu::commandOf(const QAction *action)
 {
     bool isNumber = false;
     const int command = action->data().toInt(&isNumber);

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-QColor sortTintColour(const QColor& background)
+QColor sortTintColour(const QColor &background)
 {
     const int r = background.red(), g = background.green(), b = background.blue();
     if (r > 240 && g > 240 && b > 240)
@@ -21,7 +21,7 @@ QColor sortTintColour(const QColor& background)
     return QColor(lift(r), lift(g), lift(b));
 }
 
-ListCtrlEx::ListCtrlEx(QWidget* parent)
+ListCtrlEx::ListCtrlEx(QWidget *parent)
     : QTableView(parent), m_store(new ListExModel(this)), m_delegate(new ListExDelegate(this))
 {
     setModel(m_store);
@@ -39,7 +39,7 @@ ListCtrlEx::ListCtrlEx(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListCtrlEx::onHeaderClicked);
 }
 
-int ListCtrlEx::insertColumn(int column, const QString& caption, int width)
+int ListCtrlEx::insertColumn(int column, const QString &caption, int width)
 {
     if (m_store->insertColumnAt(column, caption) < 0)
         return -1;
@@ -90,7 +90,7 @@ void ListCtrlEx::showColumn(int column, bool show)
 {
     if (!columnHideable(column) || show == columnVisible(column))
         return;
-    Column& record = m_columns[std::size_t(column)];
+    Column &record = m_columns[std::size_t(column)];
     if (show) {
         setColumnHidden(column, false);
         QTableView::setColumnWidth(column, record.savedWidth);
@@ -124,7 +124,7 @@ std::vector<int> ListCtrlEx::columnOrder() const
     return order;
 }
 
-bool ListCtrlEx::setColumnOrder(const std::vector<int>& order)
+bool ListCtrlEx::setColumnOrder(const std::vector<int> &order)
 {
     if (int(order.size()) != columnCount())
         return false;
@@ -134,20 +134,20 @@ bool ListCtrlEx::setColumnOrder(const std::vector<int>& order)
             return false;
         seen[std::size_t(column)] = true;
     }
-    QHeaderView* header = horizontalHeader();
+    QHeaderView *header = horizontalHeader();
     for (int position = 0; position < int(order.size()); ++position)
         header->moveSection(header->visualIndex(order[std::size_t(position)]), position);
     return true;
 }
 
-void ListCtrlEx::openColumnMenu(const QPoint& position)
+void ListCtrlEx::openColumnMenu(const QPoint &position)
 {
     if (!m_columnChooser || m_columnMenu)
         return;
     m_columnMenu = new QMenu(this);
     m_columnMenu->setAttribute(Qt::WA_DeleteOnClose);
     for (int column = 0; column < columnCount(); ++column) {
-        QAction* action = m_columnMenu->addAction(m_store->caption(column));
+        QAction *action = m_columnMenu->addAction(m_store->caption(column));
         action->setCheckable(true);
         action->setChecked(columnVisible(column));
         action->setEnabled(columnHideable(column));
@@ -180,7 +180,7 @@ void ListCtrlEx::setSortArrows(bool on)
 
 void ListCtrlEx::updateSortArrows()
 {
-    QHeaderView* header = horizontalHeader();
+    QHeaderView *header = horizontalHeader();
     const bool shown = m_sortArrows && m_sortValue != 0;
     header->setSortIndicatorShown(shown);
     if (shown)
@@ -191,7 +191,7 @@ void ListCtrlEx::colorSortColumn(bool tint, int sortValue)
 {
     if (tint == m_sortTint && (sortValue == 0 || sortValue == m_sortValue))
         return;
-    const QScreen* shown = screen();
+    const QScreen *shown = screen();
     if (tint && shown && shown->depth() <= 8)
         return;
     if (tint != m_sortTint) {
@@ -205,7 +205,7 @@ void ListCtrlEx::colorSortColumn(bool tint, int sortValue)
     viewport()->update();
 }
 
-void ListCtrlEx::changeEvent(QEvent* event)
+void ListCtrlEx::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && m_sortTint)
@@ -242,20 +242,20 @@ void ListCtrlEx::setHotRow(int row)
             viewport()->update(QRect(0, rowViewportPosition(changed), viewport()->width(), rowHeight(changed)));
 }
 
-void ListCtrlEx::mouseMoveEvent(QMouseEvent* event)
+void ListCtrlEx::mouseMoveEvent(QMouseEvent *event)
 {
     QTableView::mouseMoveEvent(event);
     if (m_hotTracking)
         setHotRow(indexAt(event->position().toPoint()).row());
 }
 
-void ListCtrlEx::leaveEvent(QEvent* event)
+void ListCtrlEx::leaveEvent(QEvent *event)
 {
     QTableView::leaveEvent(event);
     setHotRow(-1);
 }
 
-bool ListCtrlEx::toggleCheckAt(const QPoint& position)
+bool ListCtrlEx::toggleCheckAt(const QPoint &position)
 {
     const QModelIndex cell = indexAt(position);
     if (!m_store->checkBoxes() || !cell.isValid() || cell.column() != 0)
@@ -271,7 +271,7 @@ bool ListCtrlEx::toggleCheckAt(const QPoint& position)
     return true;
 }
 
-void ListCtrlEx::mousePressEvent(QMouseEvent* event)
+void ListCtrlEx::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && toggleCheckAt(event->position().toPoint()))
         return;
@@ -280,14 +280,14 @@ void ListCtrlEx::mousePressEvent(QMouseEvent* event)
         setHotRow(indexAt(event->position().toPoint()).row());
 }
 
-void ListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event)
+void ListCtrlEx::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && toggleCheckAt(event->position().toPoint()))
         return;
     QTableView::mouseDoubleClickEvent(event);
 }
 
-void ListCtrlEx::keyPressEvent(QKeyEvent* event)
+void ListCtrlEx::keyPressEvent(QKeyEvent *event)
 {
     // Ctrl and the keypad plus fit every column to its texts.
     if (event->key() == Qt::Key_Plus && event->modifiers().testFlag(Qt::ControlModifier)) {

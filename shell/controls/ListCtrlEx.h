@@ -16,17 +16,17 @@ class ListExDelegate;
 
 // The sort column's tint for a background: components above 240 all lose 8, otherwise each
 // component c below 232 becomes c + c / 10 and the others 255.
-QColor sortTintColour(const QColor& background);
+QColor sortTintColour(const QColor &background);
 
 class ListCtrlEx : public QTableView {
     Q_OBJECT
 public:
-    explicit ListCtrlEx(QWidget* parent = nullptr);
+    explicit ListCtrlEx(QWidget *parent = nullptr);
 
-    ListExModel* store() const { return m_store; }
+    ListExModel *store() const { return m_store; }
 
     // Answers the logical index, -1 when `column` is outside 0..count.
-    int insertColumn(int column, const QString& caption, int width);
+    int insertColumn(int column, const QString &caption, int width);
     bool deleteColumn(int column);
     int columnCount() const { return m_store->columnCount(); }
 
@@ -43,11 +43,11 @@ public:
     // Logical indexes in display order, hidden columns at their kept positions.
     std::vector<int> columnOrder() const;
     // False, changing nothing, unless `order` is a permutation of 0..count-1.
-    bool setColumnOrder(const std::vector<int>& order);
+    bool setColumnOrder(const std::vector<int> &order);
 
     void setColumnChooser(bool on) { m_columnChooser = on; }
     // The header menu while it is open, else null.
-    QMenu* columnMenu() const { return m_columnMenu; }
+    QMenu *columnMenu() const { return m_columnMenu; }
 
     // 0 unsorted, k + 1 ascending by column k, -(k + 1) descending.
     int sortValue() const { return m_sortValue; }
@@ -73,12 +73,12 @@ signals:
     void columnClicked(int column);
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Column {
@@ -87,18 +87,18 @@ private:
     };
 
     bool validColumn(int column) const { return column >= 0 && column < columnCount(); }
-    void openColumnMenu(const QPoint& position);
+    void openColumnMenu(const QPoint &position);
     void onHeaderClicked(int column);
     void adjustSortAfterDelete(int column);
     void updateSortArrows();
     void setHotRow(int row);
     // True when the press landed on a row's check box, which it then toggles.
-    bool toggleCheckAt(const QPoint& position);
+    bool toggleCheckAt(const QPoint &position);
 
-    ListExModel* m_store;
-    ListExDelegate* m_delegate;
+    ListExModel *m_store;
+    ListExDelegate *m_delegate;
     std::vector<Column> m_columns;
-    QMenu* m_columnMenu = nullptr;
+    QMenu *m_columnMenu = nullptr;
     bool m_columnChooser = false;
     bool m_sortArrows = false;
     bool m_sortTint = false;

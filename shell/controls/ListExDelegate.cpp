@@ -2,16 +2,16 @@
 
 #include "shell/controls/ListCtrlEx.h"
 
-ListExDelegate::ListExDelegate(ListCtrlEx* list) : QStyledItemDelegate(list), m_list(list) {}
+ListExDelegate::ListExDelegate(ListCtrlEx *list) : QStyledItemDelegate(list), m_list(list) {}
 
-QStyleOptionViewItem ListExDelegate::cellOption(const QStyleOptionViewItem& base, const QModelIndex& index) const
+QStyleOptionViewItem ListExDelegate::cellOption(const QStyleOptionViewItem &base, const QModelIndex &index) const
 {
     QStyleOptionViewItem option = base;
     initStyleOption(&option, index);
     return option;
 }
 
-void ListExDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void ListExDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_list->sortTint() && m_list->sortedColumn() == index.column())

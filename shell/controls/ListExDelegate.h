@@ -9,14 +9,14 @@ class ListCtrlEx;
 class ListExDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ListExDelegate(ListCtrlEx* list);
+    explicit ListExDelegate(ListCtrlEx *list);
 
     // The option a cell is painted with; tests read the tint and the underline from it.
-    QStyleOptionViewItem cellOption(const QStyleOptionViewItem& base, const QModelIndex& index) const;
+    QStyleOptionViewItem cellOption(const QStyleOptionViewItem &base, const QModelIndex &index) const;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    ListCtrlEx* m_list;
+    ListCtrlEx *m_list;
 };

@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <utility>
 
-bool lessCellText(const QString& left, const QString& right)
+bool lessCellText(const QString &left, const QString &right)
 {
     const int folded = left.compare(right, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : left < right;
 }
 
-int ListExModel::rowCount(const QModelIndex& parent) const
+int ListExModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
 }
 
-int ListExModel::columnCount(const QModelIndex& parent) const
+int ListExModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_captions.size());
 }
 
-QVariant ListExModel::data(const QModelIndex& index, int role) const
+QVariant ListExModel::data(const QModelIndex &index, int role) const
 {
     if (!validCell(index.row(), index.column()))
         return {};
@@ -30,7 +30,7 @@ QVariant ListExModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-bool ListExModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool ListExModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole && role != Qt::DisplayRole)
         return false;
@@ -44,19 +44,19 @@ QVariant ListExModel::headerData(int section, Qt::Orientation orientation, int r
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags ListExModel::flags(const QModelIndex& index) const
+Qt::ItemFlags ListExModel::flags(const QModelIndex &index) const
 {
     // The view toggles the check itself so that a click on the box does not select the row.
     return QAbstractTableModel::flags(index) & ~Qt::ItemIsUserCheckable;
 }
 
-int ListExModel::insertColumnAt(int column, const QString& caption)
+int ListExModel::insertColumnAt(int column, const QString &caption)
 {
     if (column < 0 || column > m_captions.size())
         return -1;
     beginInsertColumns({}, column, column);
     m_captions.insert(column, caption);
-    for (Item& item : m_items)
+    for (Item &item : m_items)
         if (column < item.cells.size())
             item.cells.insert(column, QString());
     endInsertColumns();
@@ -69,7 +69,7 @@ bool ListExModel::removeColumnAt(int column)
         return false;
     beginRemoveColumns({}, column, column);
     m_captions.removeAt(column);
-    for (Item& item : m_items)
+    for (Item &item : m_items)
         if (column < item.cells.size())
             item.cells.removeAt(column);
     endRemoveColumns();
@@ -81,7 +81,7 @@ QString ListExModel::caption(int column) const
     return m_captions.value(column);
 }
 
-int ListExModel::insertItem(int row, const QString& text, qintptr param)
+int ListExModel::insertItem(int row, const QString &text, qintptr param)
 {
     if (row < 0 || row > rowCount())
         return -1;
@@ -94,11 +94,11 @@ int ListExModel::insertItem(int row, const QString& text, qintptr param)
     return row;
 }
 
-bool ListExModel::setItemText(int row, int column, const QString& text)
+bool ListExModel::setItemText(int row, int column, const QString &text)
 {
     if (!validCell(row, column))
         return false;
-    QStringList& cells = m_items[std::size_t(row)].cells;
+    QStringList &cells = m_items[std::size_t(row)].cells;
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
@@ -167,7 +167,7 @@ void ListExModel::toggleCheck(int row)
 {
     if (!m_checkBoxes || row < 0 || row >= rowCount())
         return;
-    Item& item = m_items[std::size_t(row)];
+    Item &item = m_items[std::size_t(row)];
     item.check = item.check == Qt::Checked ? Qt::Unchecked : Qt::Checked;
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
@@ -184,13 +184,13 @@ void ListExModel::sortByColumn(int column, Qt::SortOrder order)
         keys.emplace_back(m_items[row].cells.value(column), int(row));
     if (order == Qt::AscendingOrder)
         std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return lessCellText(a.first, b.first); });
+                         [](const auto &a, const auto &b) { return lessCellText(a.first, b.first); });
     else
         std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return lessCellText(b.first, a.first); });
+                         [](const auto &a, const auto &b) { return lessCellText(b.first, a.first); });
     std::vector<int> newOrder;
     newOrder.reserve(keys.size());
-    for (const auto& key : keys)
+    for (const auto &key : keys)
         newOrder.push_back(key.second);
     reorder(newOrder);
 }
@@ -200,7 +200,7 @@ bool ListExModel::validCell(int row, int column) const
     return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
 }
 
-void ListExModel::reorder(const std::vector<int>& newOrder)
+void ListExModel::reorder(const std::vector<int> &newOrder)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(newOrder.size());
@@ -214,7 +214,7 @@ void ListExModel::reorder(const std::vector<int>& newOrder)
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& old : before)
+    for (const QModelIndex &old : before)
         after.append(index(newRowOf[std::size_t(old.row())], old.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

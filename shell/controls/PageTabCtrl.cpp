@@ -2,12 +2,12 @@
 
 #include <QTabBar>
 
-PageTabCtrl::PageTabCtrl(QWidget* parent) : QTabWidget(parent)
+PageTabCtrl::PageTabCtrl(QWidget *parent) : QTabWidget(parent)
 {
     tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
-int PageTabCtrl::addPage(QWidget* page, const QString& caption)
+int PageTabCtrl::addPage(QWidget *page, const QString &caption)
 {
     return addTab(page, caption);
 }

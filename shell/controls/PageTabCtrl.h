@@ -7,8 +7,8 @@
 class PageTabCtrl : public QTabWidget {
     Q_OBJECT
 public:
-    explicit PageTabCtrl(QWidget* parent = nullptr);
+    explicit PageTabCtrl(QWidget *parent = nullptr);
 
     // Answers the new tab's index; the tab control owns `page`.
-    int addPage(QWidget* page, const QString& caption);
+    int addPage(QWidget *page, const QString &caption);
 };

@@ -7,10 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-SelectStudyDlg::SelectStudyDlg(QWidget* parent)
-    : QDialog(parent),
-      m_list(new QTableWidget(this)),
-      m_open(new QPushButton(QString::fromUtf8("打开图像(&O)"), this)),
+SelectStudyDlg::SelectStudyDlg(QWidget *parent)
+    : QDialog(parent), m_list(new QTableWidget(this)), m_open(new QPushButton(QString::fromUtf8("打开图像(&O)"), this)),
       m_cancel(new QPushButton(QString::fromUtf8("取消(&C)"), this))
 {
     setWindowTitle(QString::fromUtf8("请选择检查"));
@@ -24,16 +22,16 @@ SelectStudyDlg::SelectStudyDlg(QWidget* parent)
     connect(m_open, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_open);
     buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
 }
 
-bool SelectStudyDlg::eventFilter(QObject* watched, QEvent* event)
+bool SelectStudyDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         accept();

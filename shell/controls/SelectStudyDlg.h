@@ -10,17 +10,17 @@ class QTableWidget;
 class SelectStudyDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit SelectStudyDlg(QWidget* parent = nullptr);
+    explicit SelectStudyDlg(QWidget *parent = nullptr);
 
-    QTableWidget* studyList() const { return m_list; }
-    QPushButton* openButton() const { return m_open; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QTableWidget *studyList() const { return m_list; }
+    QPushButton *openButton() const { return m_open; }
+    QPushButton *cancelButton() const { return m_cancel; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableWidget* m_list;
-    QPushButton* m_open;
-    QPushButton* m_cancel;
+    QTableWidget *m_list;
+    QPushButton *m_open;
+    QPushButton *m_cancel;
 };

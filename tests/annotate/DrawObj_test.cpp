@@ -12,12 +12,15 @@ namespace {
 // Counts the repaint requests of the objects while it lives.
 class RepaintCounter {
 public:
-    RepaintCounter() { CDrawObj::SetRepaintHandler([this] { ++count; }); }
+    RepaintCounter()
+    {
+        CDrawObj::SetRepaintHandler([this] { ++count; });
+    }
     ~RepaintCounter() { CDrawObj::SetRepaintHandler(nullptr); }
     int count = 0;
 };
 
-void setView(CCoordMapping& m, float zoom, float centreX, float centreY)
+void setView(CCoordMapping &m, float zoom, float centreX, float centreY)
 {
     m.m_fZoom = zoom;
     m.m_fCenterX = centreX;
@@ -27,7 +30,7 @@ void setView(CCoordMapping& m, float zoom, float centreX, float centreY)
 TEST(DrawObj, InitialValues)
 {
     const CDrawObj obj(CFloatRect(30, 40, 10, 20));
-    EXPECT_EQ(obj.m_position, CFloatRect(30, 40, 10, 20));  // kept as given, not normalised
+    EXPECT_EQ(obj.m_position, CFloatRect(30, 40, 10, 20)); // kept as given, not normalised
     EXPECT_TRUE(obj.m_bPen);
     EXPECT_EQ(obj.m_logpen.lopnStyle, 0u);
     EXPECT_EQ(obj.m_logpen.lopnWidth, CPoint(1, 1));
@@ -50,24 +53,19 @@ struct HandleCase {
     int handle;
     CFloatPoint point;
     Qt::CursorShape cursor;
-    CFloatRect afterDragTo100_200;  // bounds after DragHandle(handle, 100, 200)
+    CFloatRect afterDragTo100_200; // bounds after DragHandle(handle, 100, 200)
 };
 
 TEST(DrawObj, HandlesAndDrags)
 {
     const HandleCase cases[] = {
-        {1, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}},
-        {2, {20, 20}, Qt::SizeVerCursor, {10, 200, 30, 60}},
-        {3, {30, 20}, Qt::SizeBDiagCursor, {10, 200, 100, 60}},
-        {4, {30, 40}, Qt::SizeHorCursor, {10, 20, 100, 60}},
-        {5, {30, 60}, Qt::SizeFDiagCursor, {10, 20, 100, 200}},
-        {6, {20, 60}, Qt::SizeVerCursor, {10, 20, 30, 200}},
-        {7, {10, 60}, Qt::SizeBDiagCursor, {100, 20, 30, 200}},
-        {8, {10, 40}, Qt::SizeHorCursor, {100, 20, 30, 60}},
-        {0, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}},
-        {12, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}},
+        {1, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}}, {2, {20, 20}, Qt::SizeVerCursor, {10, 200, 30, 60}},
+        {3, {30, 20}, Qt::SizeBDiagCursor, {10, 200, 100, 60}}, {4, {30, 40}, Qt::SizeHorCursor, {10, 20, 100, 60}},
+        {5, {30, 60}, Qt::SizeFDiagCursor, {10, 20, 100, 200}}, {6, {20, 60}, Qt::SizeVerCursor, {10, 20, 30, 200}},
+        {7, {10, 60}, Qt::SizeBDiagCursor, {100, 20, 30, 200}}, {8, {10, 40}, Qt::SizeHorCursor, {100, 20, 30, 60}},
+        {0, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}}, {12, {10, 20}, Qt::SizeFDiagCursor, {100, 200, 30, 60}},
     };
-    for (const HandleCase& c : cases) {
+    for (const HandleCase &c : cases) {
         CDrawObj obj(CFloatRect(10, 20, 30, 60));
         EXPECT_EQ(obj.HandleCount(), 8);
         EXPECT_EQ(obj.HandlePoint(c.handle), c.point) << "handle " << c.handle;
@@ -78,9 +76,9 @@ TEST(DrawObj, HandlesAndDrags)
 }
 
 struct GrabCase {
-    const char* name;
+    const char *name;
     float zoom;
-    float windowDx;  // click offset from handle 5 in window pixels
+    float windowDx; // click offset from handle 5 in window pixels
     float windowDy;
     int expected;
 };
@@ -89,43 +87,40 @@ class HandleGrabCases : public ::testing::TestWithParam<GrabCase> {};
 
 TEST_P(HandleGrabCases, ToleranceIsThreeWindowPixels)
 {
-    const GrabCase& c = GetParam();
+    const GrabCase &c = GetParam();
     CDrawObj obj(CFloatRect(100, 100, 200, 150));
     setView(obj, c.zoom, 300, 260);
     const CFloatPoint corner = obj.HandlePoint(5);
     EXPECT_EQ(obj.HitTest(corner.x + c.windowDx / c.zoom, corner.y + c.windowDy / c.zoom, true), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DrawObj, HandleGrabCases,
-                         ::testing::Values(GrabCase{"OnThePoint", 1.0f, 0, 0, 5},
-                                           GrabCase{"TwoRight", 1.0f, 2, 0, 5},
-                                           GrabCase{"ThreeRightMisses", 1.0f, 3, 0, 0},
-                                           GrabCase{"ThreeLeftHits", 1.0f, -3, 0, 5},
-                                           GrabCase{"ThreeUpHits", 1.0f, 0, -3, 5},
-                                           GrabCase{"ThreeDownMisses", 1.0f, 0, 3, 0},
-                                           GrabCase{"ZoomFourTwoRight", 4.0f, 2, 0, 5},
-                                           GrabCase{"ZoomFourThreeRightMisses", 4.0f, 3, 0, 0},
-                                           GrabCase{"QuarterZoomTwoLeft", 0.25f, -2, 2, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DrawObj, HandleGrabCases,
+    ::testing::Values(GrabCase{"OnThePoint", 1.0f, 0, 0, 5}, GrabCase{"TwoRight", 1.0f, 2, 0, 5},
+                      GrabCase{"ThreeRightMisses", 1.0f, 3, 0, 0}, GrabCase{"ThreeLeftHits", 1.0f, -3, 0, 5},
+                      GrabCase{"ThreeUpHits", 1.0f, 0, -3, 5}, GrabCase{"ThreeDownMisses", 1.0f, 0, 3, 0},
+                      GrabCase{"ZoomFourTwoRight", 4.0f, 2, 0, 5}, GrabCase{"ZoomFourThreeRightMisses", 4.0f, 3, 0, 0},
+                      GrabCase{"QuarterZoomTwoLeft", 0.25f, -2, 2, 5}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DrawObj, HitTestUnselectedUsesNormalisedBounds)
 {
-    CDrawObj obj(CFloatRect(50, 40, 10, 20));  // mirrored
+    CDrawObj obj(CFloatRect(50, 40, 10, 20)); // mirrored
     EXPECT_EQ(obj.HitTest(10, 20, false), 1);
     EXPECT_EQ(obj.HitTest(49.9f, 39.9f, false), 1);
-    EXPECT_EQ(obj.HitTest(50, 30, false), 0);  // right edge excluded
+    EXPECT_EQ(obj.HitTest(50, 30, false), 0); // right edge excluded
     EXPECT_EQ(obj.HitTest(5, 30, false), 0);
 }
 
 TEST(DrawObj, MirroredBoundsStillIntersectAndLieWithin)
 {
     CDrawObj obj(CFloatRect(10, 10, 50, 50));
-    obj.DragHandle(1, 80, 90);  // past handle 5
+    obj.DragHandle(1, 80, 90); // past handle 5
     EXPECT_EQ(obj.m_position, CFloatRect(80, 90, 50, 50));
     EXPECT_TRUE(obj.Intersects(CFloatRect(60, 60, 61, 61)));
     EXPECT_FALSE(obj.Intersects(CFloatRect(20, 20, 21, 21)));
     EXPECT_TRUE(obj.LiesWithin(CFloatRect(100, 100, 40, 40)));
-    EXPECT_TRUE(obj.LiesWithin(CFloatRect(50, 50, 80, 90)));  // edges included
+    EXPECT_TRUE(obj.LiesWithin(CFloatRect(50, 50, 80, 90))); // edges included
     EXPECT_FALSE(obj.LiesWithin(CFloatRect(55, 50, 80, 90)));
 }
 
@@ -148,7 +143,7 @@ TEST(DrawObj, MoveRepaintsOnlyOnChange)
     obj.MoveTo(CFloatRect(1, 2, 3, 4));
     EXPECT_EQ(repaints.count, 0);
     obj.MoveTo(CFloatRect(2, 3, 4, 5));
-    EXPECT_EQ(repaints.count, 2);  // old place and new place
+    EXPECT_EQ(repaints.count, 2); // old place and new place
     EXPECT_EQ(obj.m_position, CFloatRect(2, 3, 4, 5));
     obj.SetLineColour(RGB(1, 2, 3));
     obj.SetFillColour(RGB(4, 5, 6));
@@ -207,7 +202,7 @@ TEST(DrawObj, HandlesInvertAndRestore)
     image.fill(QColor(10, 20, 30));
     const QImage before = image.copy();
     CDrawObj obj(CFloatRect(10, 10, 50, 40));
-    setView(obj, 1.0f, 256, 256);  // image pixels are window pixels
+    setView(obj, 1.0f, 256, 256); // image pixels are window pixels
     {
         QPainter painter(&image);
         obj.DrawHandles(painter, 0);
@@ -218,10 +213,10 @@ TEST(DrawObj, HandlesInvertAndRestore)
         QPainter painter(&image);
         obj.DrawHandles(painter, 1);
     }
-    EXPECT_EQ(image.pixelColor(10, 10), QColor(245, 235, 225));  // on handle 1
-    EXPECT_EQ(image.pixelColor(13, 13), QColor(245, 235, 225));  // box corner, 3 right and down
-    EXPECT_EQ(image.pixelColor(14, 14), QColor(10, 20, 30));     // outside the 7 × 7 box
-    EXPECT_EQ(image.pixelColor(30, 40), QColor(245, 235, 225));  // handle 6
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(245, 235, 225)); // on handle 1
+    EXPECT_EQ(image.pixelColor(13, 13), QColor(245, 235, 225)); // box corner, 3 right and down
+    EXPECT_EQ(image.pixelColor(14, 14), QColor(10, 20, 30));    // outside the 7 × 7 box
+    EXPECT_EQ(image.pixelColor(30, 40), QColor(245, 235, 225)); // handle 6
     {
         QPainter painter(&image);
         obj.DrawHandles(painter, 2);
@@ -234,25 +229,25 @@ TEST(DrawObj, EnsureSizeGrowsOnlyFromTheStartEdge)
     CDrawObj obj(CFloatRect(10, 10, 12, 12));
     setView(obj, 2.0f, 256, 256);
     obj.m_logpen.lopnWidth = CPoint(1, 1);
-    obj.EnsureSize(18, 8);  // window pixels: + 2 for the pen gives 20 × 10
+    obj.EnsureSize(18, 8); // window pixels: + 2 for the pen gives 20 × 10
     EXPECT_FLOAT_EQ(obj.m_position.left, 10.0f);
     EXPECT_FLOAT_EQ(obj.m_position.right, 20.0f);
     EXPECT_FLOAT_EQ(obj.m_position.bottom, 15.0f);
 
-    obj.EnsureSize(2, 2);  // already larger: unchanged
+    obj.EnsureSize(2, 2); // already larger: unchanged
     EXPECT_FLOAT_EQ(obj.m_position.right, 20.0f);
 
     CDrawObj mirrored(CFloatRect(30, 10, 28, 12));
     setView(mirrored, 1.0f, 256, 256);
     mirrored.EnsureSize(8, 0);
     EXPECT_FLOAT_EQ(mirrored.m_position.right, 28.0f);
-    EXPECT_FLOAT_EQ(mirrored.m_position.left, 38.0f);  // grows from the right edge toward larger x
+    EXPECT_FLOAT_EQ(mirrored.m_position.left, 38.0f); // grows from the right edge toward larger x
 }
 
 TEST(DrawObj, RepaintRectCoversTheGrownBounds)
 {
     CDrawObj obj(CFloatRect(40, 30, 20, 10));
-    setView(obj, 2.0f, 512, 512);  // image origin at window (0, 0)
+    setView(obj, 2.0f, 512, 512); // image origin at window (0, 0)
     EXPECT_EQ(obj.RepaintRect(6.0f), CRect(28, 8, 92, 72));
 }
 
@@ -261,18 +256,18 @@ TEST(DrawObj, PropertyEditorRepaintsOnOk)
     RepaintCounter repaints;
     CDrawObj obj(CFloatRect(0, 0, 1, 1));
     obj.EditProperties();
-    EXPECT_EQ(repaints.count, 0);  // no editor registered
-    CDrawObj::SetPropertyEditor([](CDrawObj& o) {
+    EXPECT_EQ(repaints.count, 0); // no editor registered
+    CDrawObj::SetPropertyEditor([](CDrawObj &o) {
         o.m_logpen.lopnWidth = CPoint(3, 3);
         return true;
     });
     obj.OnOpen();
     EXPECT_EQ(obj.m_logpen.lopnWidth, CPoint(3, 3));
     EXPECT_EQ(repaints.count, 1);
-    CDrawObj::SetPropertyEditor([](CDrawObj&) { return false; });
+    CDrawObj::SetPropertyEditor([](CDrawObj &) { return false; });
     obj.EditProperties();
     EXPECT_EQ(repaints.count, 1);
     CDrawObj::SetPropertyEditor(nullptr);
 }
 
-}  // namespace
+} // namespace

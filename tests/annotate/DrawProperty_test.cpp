@@ -24,32 +24,32 @@
 namespace {
 
 // Runs `answer` on the sheet once its loop has started.
-void whenSheet(std::function<void(CDrawProperty*)> answer)
+void whenSheet(std::function<void(CDrawProperty *)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        auto* sheet = qobject_cast<CDrawProperty*>(QApplication::activeModalWidget());
+        auto *sheet = qobject_cast<CDrawProperty *>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
         answer(sheet);
     });
 }
 
-template <typename T>
-T* child(QWidget* sheet, const char* name)
+template <typename T> T *child(QWidget *sheet, const char *name)
 {
-    T* widget = sheet->findChild<T*>(QString::fromLatin1(name));
+    T *widget = sheet->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-void press(QWidget* sheet, QDialogButtonBox::StandardButton which)
+void press(QWidget *sheet, QDialogButtonBox::StandardButton which)
 {
-    sheet->findChild<QDialogButtonBox*>()->button(which)->click();
+    sheet->findChild<QDialogButtonBox *>()->button(which)->click();
 }
 
-bool arrowControlsEnabled(QWidget* sheet)
+bool arrowControlsEnabled(QWidget *sheet)
 {
-    return child<CArrowPicker>(sheet, "startStyle")->isEnabled() && child<CArrowPicker>(sheet, "endStyle")->isEnabled() &&
-           child<QSpinBox>(sheet, "startSize")->isEnabled() && child<QSpinBox>(sheet, "endSize")->isEnabled();
+    return child<CArrowPicker>(sheet, "startStyle")->isEnabled() &&
+           child<CArrowPicker>(sheet, "endStyle")->isEnabled() && child<QSpinBox>(sheet, "startSize")->isEnabled() &&
+           child<QSpinBox>(sheet, "endSize")->isEnabled();
 }
 
 TEST(DrawProperty, ArrowLineShowsItsHeadsAndOkWritesTheEdits)
@@ -59,7 +59,7 @@ TEST(DrawProperty, ArrowLineShowsItsHeadsAndOkWritesTheEdits)
     arrow.m_nStartArrow = CDrawRect::openArrow;
     arrow.m_nStartArrowSize = 6;
     bool shown = false;
-    whenSheet([&shown](CDrawProperty* sheet) {
+    whenSheet([&shown](CDrawProperty *sheet) {
         EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("属性"));
         EXPECT_EQ(child<QTabWidget>(sheet, "pages")->count(), 1);
         EXPECT_TRUE(arrowControlsEnabled(sheet));
@@ -91,7 +91,7 @@ TEST(DrawProperty, CancelLeavesTheObjectAlone)
 {
     CDrawRect rect(CFloatRect(10, 10, 80, 40));
     rect.m_logpen.lopnWidth = CPoint(2, 2);
-    whenSheet([](CDrawProperty* sheet) {
+    whenSheet([](CDrawProperty *sheet) {
         EXPECT_FALSE(arrowControlsEnabled(sheet));
         child<QSpinBox>(sheet, "lineWidth")->setValue(0);
         child<QCheckBox>(sheet, "transparent")->setChecked(false);
@@ -107,7 +107,7 @@ TEST(DrawProperty, PolygonOpensWithTheArrowSectionOff)
 {
     CDrawPoly poly(CFloatRect(10, 10, 80, 40));
     poly.m_bRoundPen = true;
-    whenSheet([](CDrawProperty* sheet) {
+    whenSheet([](CDrawProperty *sheet) {
         EXPECT_FALSE(arrowControlsEnabled(sheet));
         EXPECT_FALSE(child<QCheckBox>(sheet, "roundPen")->isChecked());
         press(sheet, QDialogButtonBox::Ok);
@@ -120,13 +120,13 @@ TEST(DrawProperty, TextPageEditsTheTextAndTakesAChosenFont)
 {
     CDrawText text(CFloatRect(10, 10, 20, 20));
     text.m_text = QStringLiteral("first\r\nsecond");
-    whenSheet([](CDrawProperty* sheet) {
+    whenSheet([](CDrawProperty *sheet) {
         EXPECT_EQ(child<QTabWidget>(sheet, "pages")->count(), 2);
-        auto* edit = child<QPlainTextEdit>(sheet, "text");
+        auto *edit = child<QPlainTextEdit>(sheet, "text");
         EXPECT_EQ(edit->toPlainText(), QStringLiteral("first\nsecond"));
         edit->setPlainText(QStringLiteral("a much longer first line\nend"));
         QTimer::singleShot(0, [] {
-            auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(fonts, nullptr);
             QFont big = fonts->currentFont();
             big.setPointSize(37);
@@ -148,9 +148,9 @@ TEST(DrawProperty, CancelledFontDialogKeepsTheTextsFont)
 {
     CDrawText text(CFloatRect(10, 10, 20, 20));
     const QFont original = text.m_font;
-    whenSheet([](CDrawProperty* sheet) {
+    whenSheet([](CDrawProperty *sheet) {
         QTimer::singleShot(0, [] {
-            auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(fonts, nullptr);
             fonts->reject();
         });
@@ -164,4 +164,4 @@ TEST(DrawProperty, CancelledFontDialogKeepsTheTextsFont)
     EXPECT_EQ(text.m_nShape, kind);
 }
 
-}  // namespace
+} // namespace

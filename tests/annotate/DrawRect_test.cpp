@@ -17,14 +17,14 @@ const QColor kFill(255, 255, 0);
 const QColor kBlack(0, 0, 0);
 
 // A mapping whose window pixels are image pixels: zoom 1 and the 512 × 512 image centred at (256, 256).
-void identityView(CCoordMapping& m)
+void identityView(CCoordMapping &m)
 {
     m.m_fZoom = 1.0f;
     m.m_fCenterX = 256.0f;
     m.m_fCenterY = 256.0f;
 }
 
-QImage drawn(CDrawRect& obj, COLORREF colour = kGreen)
+QImage drawn(CDrawRect &obj, COLORREF colour = kGreen)
 {
     QImage image(120, 100, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -33,22 +33,23 @@ QImage drawn(CDrawRect& obj, COLORREF colour = kGreen)
     return image;
 }
 
-int countColour(const QImage& image, const QColor& colour, const QRect& area)
+int countColour(const QImage &image, const QColor &colour, const QRect &area)
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) == colour) ++n;
+            if (image.pixelColor(x, y) == colour)
+                ++n;
     return n;
 }
 
 struct MeasureCase {
-    const char* name;
+    const char *name;
     int shape;
-    CFloatRect bounds;  // image pixels
+    CFloatRect bounds; // image pixels
     float zoom;
-    float rowSpacing;     // vertical, first value of Pixel Spacing
-    float columnSpacing;  // horizontal, second value
+    float rowSpacing;    // vertical, first value of Pixel Spacing
+    float columnSpacing; // horizontal, second value
     float expected;
     float tolerance;
 };
@@ -57,7 +58,7 @@ class MeasureCases : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(MeasureCases, HandComputedValues)
 {
-    const MeasureCase& c = GetParam();
+    const MeasureCase &c = GetParam();
     CCoordMapping tool;
     tool.m_fZoom = c.zoom;
     tool.m_fCenterX = 300.0f;
@@ -91,10 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 30 columns of 0.5 mm and 40 rows of 0.25 mm: 15 by 10 mm.
         MeasureCase{"AnisotropicLine", CDrawRect::line, {0, 0, 30, 40}, 1.0f, 0.25f, 0.5f, std::sqrt(325.0f), 1e-4f},
         MeasureCase{"ZeroLengthLine", CDrawRect::line, {7, 7, 7, 7}, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
-        MeasureCase{"SquareCornerRoundRect", CDrawRect::roundRectangle, {0, 0, 20, 10}, 2.0f, 1.0f, 1.0f, 200.0f, 1e-3f},
+        MeasureCase{
+            "SquareCornerRoundRect", CDrawRect::roundRectangle, {0, 0, 20, 10}, 2.0f, 1.0f, 1.0f, 200.0f, 1e-3f},
         MeasureCase{"NarrowRoundRect", CDrawRect::roundRectangle, {0, 0, 1.5f, 50}, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
         MeasureCase{"ArrowMeasuresNothing", CDrawRect::arrowLine, {0, 0, 30, 40}, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DrawRect, RoundedCornersCutTheArea)
 {
@@ -109,7 +111,8 @@ TEST(DrawRect, RoundedCornersCutTheArea)
     tool.SetPixelSpacing(0.5f, 0.25f);
     EXPECT_FLOAT_EQ(obj.Measure(tool), (10000.0f - 4 * 12) * 0.125f);
     EXPECT_EQ(CDrawRect::CountInsideRoundRect(0, 0, 20, 10, 0, 0), 200);
-    EXPECT_EQ(CDrawRect::CountInsideRoundRect(20, 10, 0, 0, -4, -4), CDrawRect::CountInsideRoundRect(0, 0, 20, 10, 4, 4));
+    EXPECT_EQ(CDrawRect::CountInsideRoundRect(20, 10, 0, 0, -4, -4),
+              CDrawRect::CountInsideRoundRect(0, 0, 20, 10, 4, 4));
 }
 
 TEST(DrawRect, LabelTexts)
@@ -134,34 +137,36 @@ TEST(DrawRect, LabelOnlyWithAMeasurement)
         CDrawRect obj(CFloatRect(10, 30, 110, 80));
         identityView(obj);
         obj.m_nShape = shape;
-        obj.m_bPen = false;  // only the label can leave pen-coloured pixels
+        obj.m_bPen = false; // only the label can leave pen-coloured pixels
         EXPECT_EQ(countColour(drawn(obj), kPen, QRect(0, 0, 120, 100)), 0) << shape;
         obj.m_fArea = 1250.0f;
         obj.m_fLength = 6.0f;
         const int labelPixels = countColour(drawn(obj), kPen, QRect(0, 0, 120, 100));
-        if (shape == CDrawRect::arrowLine) EXPECT_EQ(labelPixels, 0);
-        else EXPECT_GT(labelPixels, 0) << shape;
+        if (shape == CDrawRect::arrowLine)
+            EXPECT_EQ(labelPixels, 0);
+        else
+            EXPECT_GT(labelPixels, 0) << shape;
     }
 }
 
 TEST(DrawRect, RectangleOutlineAndFill)
 {
-    CDrawRect obj(CFloatRect(50, 40, 10, 10));  // mirrored bounds draw the same frame
+    CDrawRect obj(CFloatRect(50, 40, 10, 10)); // mirrored bounds draw the same frame
     identityView(obj);
     QImage image = drawn(obj);
     EXPECT_EQ(image.pixelColor(10, 25), kPen);
-    EXPECT_EQ(image.pixelColor(49, 25), kPen);  // right edge excluded, as GDI draws it
+    EXPECT_EQ(image.pixelColor(49, 25), kPen); // right edge excluded, as GDI draws it
     EXPECT_EQ(image.pixelColor(50, 25), kBlack);
     EXPECT_EQ(image.pixelColor(30, 10), kPen);
     EXPECT_EQ(image.pixelColor(30, 39), kPen);
-    EXPECT_EQ(image.pixelColor(30, 25), kBlack);  // fill is off
+    EXPECT_EQ(image.pixelColor(30, 25), kBlack); // fill is off
 
     obj.m_bBrush = true;
     image = drawn(obj, RGB(255, 0, 0));
-    EXPECT_EQ(image.pixelColor(10, 25), QColor(255, 0, 0));  // the colour passed, not the pen's own
+    EXPECT_EQ(image.pixelColor(10, 25), QColor(255, 0, 0)); // the colour passed, not the pen's own
     EXPECT_EQ(image.pixelColor(30, 25), kFill);
 
-    obj.m_logbrush.lbStyle = 99;  // no brush can be made: nothing is drawn
+    obj.m_logbrush.lbStyle = 99; // no brush can be made: nothing is drawn
     EXPECT_EQ(countColour(drawn(obj), QColor(255, 0, 0), QRect(0, 0, 120, 100)), 0);
 }
 
@@ -185,11 +190,12 @@ TEST(DrawRect, DashedLineHasGaps)
     CDrawRect obj(CFloatRect(10, 50, 110, 50));
     identityView(obj);
     obj.m_nShape = CDrawRect::line;
-    obj.m_logpen.lopnWidth = CPoint(1, 0);  // no vertical end correction: a level line
-    obj.m_nLineStyle = 1;                    // dash 12, gap 4 at pen width 1
+    obj.m_logpen.lopnWidth = CPoint(1, 0); // no vertical end correction: a level line
+    obj.m_nLineStyle = 1;                  // dash 12, gap 4 at pen width 1
     const QImage image = drawn(obj);
     std::string row;
-    for (int x = 11; x < 47; ++x) row += image.pixelColor(x, 50) == kPen ? '#' : '.';
+    for (int x = 11; x < 47; ++x)
+        row += image.pixelColor(x, 50) == kPen ? '#' : '.';
     EXPECT_EQ(row, "############....############....####");
 }
 
@@ -210,11 +216,11 @@ TEST(DrawRect, ArrowHeadAtTheEndPoint)
     identityView(obj);
     obj.m_nShape = CDrawRect::arrowLine;
     QImage image = drawn(obj);
-    EXPECT_GT(countColour(image, kPen, QRect(9, 48, 4, 5)), 0);  // at the tip
+    EXPECT_GT(countColour(image, kPen, QRect(9, 48, 4, 5)), 0); // at the tip
     // The triangle's base is 16 pixels back (plus the pen correction) and 16 pixels across.
     EXPECT_EQ(image.pixelColor(27, 44), kPen);
     EXPECT_EQ(image.pixelColor(27, 58), kPen);
-    EXPECT_EQ(image.pixelColor(22, 51), kBlack);  // outline only with fill off
+    EXPECT_EQ(image.pixelColor(22, 51), kBlack); // outline only with fill off
     // No head at the start point: the shaft runs to its end.
     EXPECT_EQ(countColour(image, kPen, QRect(80, 40, 20, 8)), 0);
     EXPECT_GT(countColour(image, kPen, QRect(95, 49, 4, 3)), 0);
@@ -225,10 +231,10 @@ TEST(DrawRect, ArrowHeadAtTheEndPoint)
 }
 
 struct HeadCase {
-    const char* name;
+    const char *name;
     int style;
     bool filled;
-    QPoint inside;  // a pixel inside the head, 10 pixels behind the tip
+    QPoint inside; // a pixel inside the head, 10 pixels behind the tip
     QColor insideColour;
 };
 
@@ -236,7 +242,7 @@ class ArrowHeadCases : public ::testing::TestWithParam<HeadCase> {};
 
 TEST_P(ArrowHeadCases, ShapeAtTip)
 {
-    const HeadCase& c = GetParam();
+    const HeadCase &c = GetParam();
     CDrawRect obj(CFloatRect(10, 50, 100, 50));
     identityView(obj);
     obj.m_nShape = CDrawRect::arrowLine;
@@ -247,16 +253,15 @@ TEST_P(ArrowHeadCases, ShapeAtTip)
     EXPECT_EQ(image.pixelColor(c.inside), c.insideColour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DrawRect, ArrowHeadCases,
-    ::testing::Values(HeadCase{"ClosedOutline", CDrawRect::arrow, false, {20, 48}, kBlack},
-                      HeadCase{"ClosedFilled", CDrawRect::arrow, true, {20, 48}, kFill},
-                      HeadCase{"StealthFilled", CDrawRect::stealthArrow, true, {20, 49}, kFill},
-                      HeadCase{"DiamondFilled", CDrawRect::diamondArrow, true, {18, 49}, kFill},
-                      HeadCase{"DiamondOutline", CDrawRect::diamondArrow, false, {18, 49}, kBlack},
-                      HeadCase{"Oval", CDrawRect::ovalArrow, true, {18, 47}, kFill},
-                      HeadCase{"Open", CDrawRect::openArrow, true, {20, 47}, kBlack}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DrawRect, ArrowHeadCases,
+                         ::testing::Values(HeadCase{"ClosedOutline", CDrawRect::arrow, false, {20, 48}, kBlack},
+                                           HeadCase{"ClosedFilled", CDrawRect::arrow, true, {20, 48}, kFill},
+                                           HeadCase{"StealthFilled", CDrawRect::stealthArrow, true, {20, 49}, kFill},
+                                           HeadCase{"DiamondFilled", CDrawRect::diamondArrow, true, {18, 49}, kFill},
+                                           HeadCase{"DiamondOutline", CDrawRect::diamondArrow, false, {18, 49}, kBlack},
+                                           HeadCase{"Oval", CDrawRect::ovalArrow, true, {18, 47}, kFill},
+                                           HeadCase{"Open", CDrawRect::openArrow, true, {20, 47}, kBlack}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DrawRect, ZeroArrowSizeDrawsShaftWithoutDividing)
 {
@@ -281,10 +286,10 @@ TEST(DrawRect, ZeroLengthArrowLineDrawsNoHeads)
 }
 
 struct HitCase {
-    const char* name;
+    const char *name;
     int shape;
     CFloatRect bounds;
-    CFloatPoint click;  // a 1 × 1 image-pixel rectangle at this point
+    CFloatPoint click; // a 1 × 1 image-pixel rectangle at this point
     bool expected;
 };
 
@@ -292,7 +297,7 @@ class IntersectCases : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(IntersectCases, ClickRectangle)
 {
-    const HitCase& c = GetParam();
+    const HitCase &c = GetParam();
     CDrawRect obj(c.bounds);
     obj.m_nShape = c.shape;
     obj.m_roundness = CFloatPoint(40, 40);
@@ -301,27 +306,26 @@ TEST_P(IntersectCases, ClickRectangle)
 
 INSTANTIATE_TEST_SUITE_P(
     DrawRect, IntersectCases,
-    ::testing::Values(
-        HitCase{"RectInside", CDrawRect::rectangle, {10, 10, 50, 50}, {30, 30}, true},
-        HitCase{"RectOutside", CDrawRect::rectangle, {10, 10, 50, 50}, {60, 30}, false},
-        HitCase{"EllipseCentre", CDrawRect::ellipse, {0, 0, 100, 100}, {50, 50}, true},
-        HitCase{"EllipseCornerMisses", CDrawRect::ellipse, {0, 0, 100, 100}, {3, 3}, false},
-        HitCase{"RoundRectEdge", CDrawRect::roundRectangle, {0, 0, 100, 100}, {50, 1}, true},
-        HitCase{"RoundRectCornerMisses", CDrawRect::roundRectangle, {0, 0, 100, 100}, {1, 1}, false},
-        HitCase{"HorizontalLineBand", CDrawRect::line, {10, 50, 90, 50}, {50, 53}, true},
-        HitCase{"HorizontalLineBeyondBand", CDrawRect::line, {10, 50, 90, 50}, {50, 56}, false},
-        HitCase{"VerticalLineBand", CDrawRect::line, {40, 90, 40, 10}, {36, 60}, true},
-        HitCase{"DiagonalLineOn", CDrawRect::line, {0, 0, 60, 60}, {30, 30}, true},
-        HitCase{"DiagonalLineOff", CDrawRect::line, {0, 0, 60, 60}, {45, 15}, false},
-        HitCase{"RisingLineOn", CDrawRect::line, {0, 60, 60, 0}, {30, 29}, true},
-        HitCase{"RisingLineOff", CDrawRect::line, {0, 60, 60, 0}, {15, 15}, false},
-        HitCase{"ArrowBandIsWider", CDrawRect::arrowLine, {10, 50, 90, 50}, {50, 60}, true},
-        HitCase{"ZeroLengthLineAtPoint", CDrawRect::line, {30, 30, 30, 30}, {32, 32}, true},
-        HitCase{"ZeroLengthLineAway", CDrawRect::line, {30, 30, 30, 30}, {40, 40}, false},
-        HitCase{"FlatRectangleLikeALine", CDrawRect::rectangle, {10, 20, 50, 20}, {30, 21}, true},
-        HitCase{"PointEllipse", CDrawRect::ellipse, {30, 30, 30, 30}, {30, 30}, true},
-        HitCase{"PointEllipseAway", CDrawRect::ellipse, {30, 30, 30, 30}, {50, 50}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(HitCase{"RectInside", CDrawRect::rectangle, {10, 10, 50, 50}, {30, 30}, true},
+                      HitCase{"RectOutside", CDrawRect::rectangle, {10, 10, 50, 50}, {60, 30}, false},
+                      HitCase{"EllipseCentre", CDrawRect::ellipse, {0, 0, 100, 100}, {50, 50}, true},
+                      HitCase{"EllipseCornerMisses", CDrawRect::ellipse, {0, 0, 100, 100}, {3, 3}, false},
+                      HitCase{"RoundRectEdge", CDrawRect::roundRectangle, {0, 0, 100, 100}, {50, 1}, true},
+                      HitCase{"RoundRectCornerMisses", CDrawRect::roundRectangle, {0, 0, 100, 100}, {1, 1}, false},
+                      HitCase{"HorizontalLineBand", CDrawRect::line, {10, 50, 90, 50}, {50, 53}, true},
+                      HitCase{"HorizontalLineBeyondBand", CDrawRect::line, {10, 50, 90, 50}, {50, 56}, false},
+                      HitCase{"VerticalLineBand", CDrawRect::line, {40, 90, 40, 10}, {36, 60}, true},
+                      HitCase{"DiagonalLineOn", CDrawRect::line, {0, 0, 60, 60}, {30, 30}, true},
+                      HitCase{"DiagonalLineOff", CDrawRect::line, {0, 0, 60, 60}, {45, 15}, false},
+                      HitCase{"RisingLineOn", CDrawRect::line, {0, 60, 60, 0}, {30, 29}, true},
+                      HitCase{"RisingLineOff", CDrawRect::line, {0, 60, 60, 0}, {15, 15}, false},
+                      HitCase{"ArrowBandIsWider", CDrawRect::arrowLine, {10, 50, 90, 50}, {50, 60}, true},
+                      HitCase{"ZeroLengthLineAtPoint", CDrawRect::line, {30, 30, 30, 30}, {32, 32}, true},
+                      HitCase{"ZeroLengthLineAway", CDrawRect::line, {30, 30, 30, 30}, {40, 40}, false},
+                      HitCase{"FlatRectangleLikeALine", CDrawRect::rectangle, {10, 20, 50, 20}, {30, 21}, true},
+                      HitCase{"PointEllipse", CDrawRect::ellipse, {30, 30, 30, 30}, {30, 30}, true},
+                      HitCase{"PointEllipseAway", CDrawRect::ellipse, {30, 30, 30, 30}, {50, 50}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DrawRect, DegenerateObjectsCanBeNetSelected)
 {
@@ -339,11 +343,11 @@ TEST(DrawRect, HandlesByKind)
     EXPECT_EQ(obj.HandleCount(), 8);
     obj.m_nShape = CDrawRect::roundRectangle;
     EXPECT_EQ(obj.HandleCount(), 9);
-    EXPECT_EQ(obj.HandlePoint(9), CFloatPoint(22, 52));  // right − 8, bottom − 8
+    EXPECT_EQ(obj.HandlePoint(9), CFloatPoint(22, 52)); // right − 8, bottom − 8
     EXPECT_EQ(obj.HandleCursor(9), Qt::SizeAllCursor);
 
     for (int shape : {CDrawRect::line, CDrawRect::arrowLine}) {
-        CDrawRect line(CFloatRect(10, 20, 30, 60));  // end (10, 20), start (30, 60)
+        CDrawRect line(CFloatRect(10, 20, 30, 60)); // end (10, 20), start (30, 60)
         line.m_nShape = shape;
         EXPECT_EQ(line.HandleCount(), 2);
         EXPECT_EQ(line.HandlePoint(1), CFloatPoint(10, 20));
@@ -362,9 +366,9 @@ TEST(DrawRect, CornerHandleClamps)
     obj.m_nShape = CDrawRect::roundRectangle;
     obj.DragHandle(9, 90, 50);
     EXPECT_EQ(obj.m_roundness, CFloatPoint(20, 20));
-    obj.DragHandle(9, 10, 10);  // beyond the centre: the full frame
+    obj.DragHandle(9, 10, 10); // beyond the centre: the full frame
     EXPECT_EQ(obj.m_roundness, CFloatPoint(100, 60));
-    obj.DragHandle(9, 150, 150);  // outside the frame: 2 image pixels
+    obj.DragHandle(9, 150, 150); // outside the frame: 2 image pixels
     EXPECT_EQ(obj.m_roundness, CFloatPoint(2, 2));
     EXPECT_EQ(obj.m_position, CFloatRect(0, 0, 100, 60));
 }
@@ -409,7 +413,7 @@ TEST(DrawRect, InitialValuesAndClone)
     obj.m_bBrush = true;
     const auto clone = obj.Clone();
     ASSERT_TRUE(clone->IsKindOf(DrawClass::DrawRect));
-    const auto& copy = static_cast<const CDrawRect&>(*clone);
+    const auto &copy = static_cast<const CDrawRect &>(*clone);
     EXPECT_EQ(copy.m_nShape, CDrawRect::arrowLine);
     EXPECT_EQ(copy.m_nStartArrow, CDrawRect::ovalArrow);
     EXPECT_EQ(copy.m_nEndArrowSize, 12);
@@ -419,4 +423,4 @@ TEST(DrawRect, InitialValuesAndClone)
     EXPECT_EQ(copy.m_fLength, 0.0f);
 }
 
-}  // namespace
+} // namespace

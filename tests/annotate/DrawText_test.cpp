@@ -10,7 +10,7 @@
 
 namespace {
 
-void identityView(CCoordMapping& m)
+void identityView(CCoordMapping &m)
 {
     m.m_fZoom = 1.0f;
     m.m_fCenterX = 256.0f;
@@ -24,7 +24,7 @@ QFont testFont()
     return font;
 }
 
-std::unique_ptr<CDrawText> makeText(const QString& text, const CFloatRect& box = CFloatRect(10, 10, 15, 15))
+std::unique_ptr<CDrawText> makeText(const QString &text, const CFloatRect &box = CFloatRect(10, 10, 15, 15))
 {
     auto obj = std::make_unique<CDrawText>(box);
     identityView(*obj);
@@ -56,8 +56,8 @@ TEST(DrawText, LinesAndWidth)
 
     // The widest line in pixels, not the one with the most characters.
     const auto narrowLong = makeText(QStringLiteral("iiiiii\r\nWWWWW"));
-    EXPECT_EQ(narrowLong->GetTextWidth(),
-              std::max(metrics.horizontalAdvance(QStringLiteral("iiiiii")), metrics.horizontalAdvance(QStringLiteral("WWWWW"))));
+    EXPECT_EQ(narrowLong->GetTextWidth(), std::max(metrics.horizontalAdvance(QStringLiteral("iiiiii")),
+                                                   metrics.horizontalAdvance(QStringLiteral("WWWWW"))));
     EXPECT_EQ(makeText(QString())->LineCount(), 1);
     EXPECT_EQ(makeText(QString())->GetTextWidth(), 0);
 }
@@ -65,7 +65,8 @@ TEST(DrawText, LinesAndWidth)
 TEST(DrawText, LongTextsAreKeptWhole)
 {
     QString text;
-    for (int i = 0; i < 150; ++i) text += QStringLiteral("line %1\r\n").arg(i);
+    for (int i = 0; i < 150; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
     const QString longLine(300, QLatin1Char('x'));
     text += longLine;
     auto obj = makeText(text);
@@ -125,12 +126,13 @@ TEST(DrawText, HitTestsHaveNoHandles)
 }
 
 // Box of the pixels that are not black.
-QRect inkBox(const QImage& image)
+QRect inkBox(const QImage &image)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != QColor(Qt::black)) box |= QRect(x, y, 1, 1);
+            if (image.pixelColor(x, y) != QColor(Qt::black))
+                box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -174,17 +176,17 @@ TEST(DrawText, ColourRepaintsAndCloneKeepsText)
     obj->m_nKindCopy = 1;
     const auto clone = obj->Clone();
     ASSERT_EQ(clone->GetRuntimeClass(), DrawClass::DrawText);
-    const auto& copy = static_cast<const CDrawText&>(*clone);
+    const auto &copy = static_cast<const CDrawText &>(*clone);
     EXPECT_EQ(copy.m_text, QStringLiteral("abc"));
     EXPECT_EQ(copy.m_nShape, CDrawRect::roundRectangle);
-    EXPECT_EQ(copy.m_crTextColour, RGB(0, 255, 0));  // colour and font are not copied
+    EXPECT_EQ(copy.m_crTextColour, RGB(0, 255, 0)); // colour and font are not copied
 }
 
 TEST(DrawText, EditingRecalculatesTheBox)
 {
     auto obj = makeText(QStringLiteral("x"));
-    CDrawObj::SetPropertyEditor([](CDrawObj& o) {
-        static_cast<CDrawText&>(o).m_text = QStringLiteral("a wider text than before");
+    CDrawObj::SetPropertyEditor([](CDrawObj &o) {
+        static_cast<CDrawText &>(o).m_text = QStringLiteral("a wider text than before");
         return true;
     });
     obj->EditProperties();
@@ -192,4 +194,4 @@ TEST(DrawText, EditingRecalculatesTheBox)
     EXPECT_FLOAT_EQ(obj->m_position.Width(), float(obj->GetTextWidth() + 8));
 }
 
-}  // namespace
+} // namespace

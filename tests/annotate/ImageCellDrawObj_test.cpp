@@ -32,7 +32,7 @@ protected:
         cell.SetFitMode(CImageCell::ActualPixels);
         QImage screen = blankScreen(100, 100);
         ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
-        ASSERT_TRUE(cell.Zoom(200));  // zoom 3 about (50, 50): bitmap origin 38
+        ASSERT_TRUE(cell.Zoom(200)); // zoom 3 about (50, 50): bitmap origin 38
     }
 
     QTemporaryDir dir;
@@ -42,13 +42,13 @@ protected:
 
 TEST_F(ImageCellDrawObjTest, ARectangleFollowsTheZoomAndShowsItsSelection)
 {
-    auto* rect = new CDrawRect(CFloatRect(2, 2, 6, 6));  // screen 44 to 56
+    auto *rect = new CDrawRect(CFloatRect(2, 2, 6, 6)); // screen 44 to 56
     cell.GetObjects().push_back(rect);
     QImage screen = blankScreen(100, 100);
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
     EXPECT_FLOAT_EQ(rect->m_fZoom, 3.0f);
-    EXPECT_GT(countPixels(screen, QRect(46, 43, 8, 3), isGreen), 0);  // top edge
-    EXPECT_EQ(countPixels(screen, QRect(47, 47, 6, 6), isGreen), 0);  // no fill
+    EXPECT_GT(countPixels(screen, QRect(46, 43, 8, 3), isGreen), 0); // top edge
+    EXPECT_EQ(countPixels(screen, QRect(47, 47, 6, 6), isGreen), 0); // no fill
     EXPECT_EQ(countPixels(screen, QRect(0, 0, 100, 40), isGreen), 0);
 
     cell.GetSelection().push_back(rect);
@@ -62,8 +62,8 @@ TEST_F(ImageCellDrawObjTest, ARectangleFollowsTheZoomAndShowsItsSelection)
 
 TEST_F(ImageCellDrawObjTest, TheCellDeletesRealObjects)
 {
-    auto* kept = new CDrawRect(CFloatRect(1, 1, 2, 2));
-    auto* gone = new CDrawRect(CFloatRect(3, 3, 4, 4));
+    auto *kept = new CDrawRect(CFloatRect(1, 1, 2, 2));
+    auto *gone = new CDrawRect(CFloatRect(3, 3, 4, 4));
     cell.GetObjects() = {kept, gone};
     cell.GetSelection() = {gone};
     cell.DeleteSelectedAnnotations();
@@ -73,4 +73,4 @@ TEST_F(ImageCellDrawObjTest, TheCellDeletesRealObjects)
     // The rest die with the cell.
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ public:
 struct BuildCase {
     int style;
     bool roundPen;
-    std::vector<int> expected;  // unit 4
+    std::vector<int> expected; // unit 4
 };
 
 TEST(PatternLine, BuildPatternTable)
@@ -38,12 +38,12 @@ TEST(PatternLine, BuildPatternTable)
         {8, false, {12, 8, 4, 8}},
         {9, false, {12, 8, 4, 8, 4, 8}},
         {42, false, {12, 8, 4, 8, 4, 8, 4, 8}},
-        {-1, false, {12, 8, 4, 8, 4, 8, 4, 8}},  // compared as unsigned: doubled gaps
+        {-1, false, {12, 8, 4, 8, 4, 8, 4, 8}}, // compared as unsigned: doubled gaps
         {1, true, {8, 8}},
         {2, true, {1, 8}},
         {7, true, {1, 16}},
     };
-    for (const BuildCase& c : cases) {
+    for (const BuildCase &c : cases) {
         int pattern[CPatternLine::kMaxEntries] = {};
         const int count = CPatternLine::BuildPattern(pattern, c.roundPen, 4, c.style);
         EXPECT_EQ(std::vector<int>(pattern, pattern + count), c.expected) << "style " << c.style;
@@ -51,10 +51,10 @@ TEST(PatternLine, BuildPatternTable)
 }
 
 struct WalkCase {
-    const char* name;
+    const char *name;
     int style;
     bool roundPen;
-    std::vector<std::pair<int, int>> lineTos;  // after MoveTo(0, 0)
+    std::vector<std::pair<int, int>> lineTos; // after MoveTo(0, 0)
     std::vector<std::string> expected;
 };
 
@@ -62,13 +62,14 @@ class WalkCases : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(WalkCases, Calls)
 {
-    const WalkCase& c = GetParam();
+    const WalkCase &c = GetParam();
     int pattern[CPatternLine::kMaxEntries];
     const int count = CPatternLine::BuildPattern(pattern, c.roundPen, 4, c.style);
     RecordingSink sink;
     CPatternLine line(&sink, pattern, count);
     line.MoveTo(0, 0);
-    for (const auto& p : c.lineTos) line.LineTo(p.first, p.second);
+    for (const auto &p : c.lineTos)
+        line.LineTo(p.first, p.second);
     EXPECT_EQ(sink.calls, c.expected);
 }
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"ContinuesAcrossCorner", 1, false, {{8, 0}, {8, 8}}, {"M0,0", "L8,0", "L8,4", "M8,8"}},
         WalkCase{"ZeroLengthInDash", 1, false, {{0, 0}}, {"M0,0", "L0,0"}},
         WalkCase{"ZeroLengthInGap", 1, false, {{14, 0}, {14, 0}}, {"M0,0", "L12,0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PatternLine, MoveToRestartsThePattern)
 {
@@ -97,9 +98,9 @@ TEST(PatternLine, MoveToRestartsThePattern)
     RecordingSink sink;
     CPatternLine line(&sink, pattern, count);
     line.MoveTo(0, 0);
-    line.LineTo(14, 0);  // ends in a gap
+    line.LineTo(14, 0); // ends in a gap
     line.MoveTo(0, 10);
-    line.LineTo(5, 10);  // starts drawing again at once
+    line.LineTo(5, 10); // starts drawing again at once
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"M0,0", "L12,0", "M0,10", "L5,10"}));
 }
 
@@ -117,10 +118,11 @@ TEST(PatternLine, SetPatternReplacesAndBadEntriesCountAsOnePixel)
 }
 
 // Pixels of row y that carry the colour.
-std::string rowPattern(const QImage& image, int y, int from, int to, QColor colour)
+std::string rowPattern(const QImage &image, int y, int from, int to, QColor colour)
 {
     std::string s;
-    for (int x = from; x < to; ++x) s += image.pixelColor(x, y) == colour ? '#' : '.';
+    for (int x = from; x < to; ++x)
+        s += image.pixelColor(x, y) == colour ? '#' : '.';
     return s;
 }
 
@@ -142,4 +144,4 @@ TEST(PatternLine, PaintedDashesHaveGaps)
     EXPECT_EQ(rowPattern(image, 4, 0, 42, Qt::green), std::string(42, '.'));
 }
 
-}  // namespace
+} // namespace

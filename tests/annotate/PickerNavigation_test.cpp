@@ -15,12 +15,12 @@ struct Step {
 TEST(PickerNavigation, ArrowGridWrapsAtItsEdges)
 {
     const Step steps[] = {
-        {0, PickerKey::Down, 3},  {4, PickerKey::Down, 0},  {5, PickerKey::Down, 0},  {3, PickerKey::Up, 0},
-        {1, PickerKey::Up, 5},    {2, PickerKey::Right, 3}, {5, PickerKey::Right, 0}, {3, PickerKey::Left, 2},
+        {0, PickerKey::Down, 3},  {4, PickerKey::Down, 0},  {5, PickerKey::Down, 0},   {3, PickerKey::Up, 0},
+        {1, PickerKey::Up, 5},    {2, PickerKey::Right, 3}, {5, PickerKey::Right, 0},  {3, PickerKey::Left, 2},
         {0, PickerKey::Left, 5},  {-1, PickerKey::Down, 0}, {-1, PickerKey::Right, 0}, {-1, PickerKey::Up, 5},
         {-1, PickerKey::Left, 5},
     };
-    for (const Step& s : steps)
+    for (const Step &s : steps)
         EXPECT_EQ(GridStep(s.from, s.key, kArrowStyleCount, kArrowColumns), s.to) << s.from << ' ' << int(s.key);
 }
 
@@ -64,7 +64,7 @@ TEST(PickerNavigation, ColourGridPassesThroughTheBoxesThatExist)
         {kNoCell, PickerKey::Right, false, false, 0},
         {kNoCell, PickerKey::Up, false, false, 39},
     };
-    for (const ColourStep& s : steps)
+    for (const ColourStep &s : steps)
         EXPECT_EQ(ColourGridStep(s.from, s.key, s.hasDefault, s.hasCustom), s.to)
             << s.from << ' ' << int(s.key) << ' ' << s.hasDefault << s.hasCustom;
 }
@@ -84,7 +84,7 @@ TEST(PickerNavigation, ChosenCellOfTheOpeningValue)
 
 TEST(PickerNavigation, PopupStaysOnItsScreen)
 {
-    const QRect screen(1920, 0, 1280, 1024);  // a second screen right of the first
+    const QRect screen(1920, 0, 1280, 1024); // a second screen right of the first
     // Fits: unchanged.
     EXPECT_EQ(KeepPopupOnScreen(QRect(2000, 100, 150, 120), screen, 20), QRect(2000, 100, 150, 120));
     // Past the right edge: moved left so its right edge is the screen's.
@@ -105,4 +105,4 @@ TEST(PickerNavigation, TablesHoldTheNamedEntries)
     EXPECT_STREQ(kLineStyleTable[8].name, "Round Dash Dot Dot Line");
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ QImage blank(int width, int height)
 }
 
 // An arrow line as the arrow tool makes it, with its heads filled, drawn at zoom 1.
-QImage arrowAnnotation(const QRect& area, int style)
+QImage arrowAnnotation(const QRect &area, int style)
 {
     QImage image = blank(40, 30);
     const float middle = float(area.top() + area.height() / 2);
@@ -38,7 +38,7 @@ QImage arrowAnnotation(const QRect& area, int style)
     return image;
 }
 
-QImage arrowSample(const QRect& area, int style)
+QImage arrowSample(const QRect &area, int style)
 {
     QImage image = blank(40, 30);
     QPainter painter(&image);
@@ -46,11 +46,12 @@ QImage arrowSample(const QRect& area, int style)
     return image;
 }
 
-int blackPixels(const QImage& image)
+int blackPixels(const QImage &image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == qRgb(0, 0, 0);
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == qRgb(0, 0, 0);
     return count;
 }
 
@@ -70,7 +71,8 @@ TEST(PickerSamples, ArrowSampleIsTheArrowLineAnnotation)
 
 TEST(PickerSamples, ArrowStylesOutsideTheTableDrawNothing)
 {
-    for (int style : {-1, 6, 100}) EXPECT_EQ(blackPixels(arrowSample(QRect(4, 6, 22, 18), style)), 0) << style;
+    for (int style : {-1, 6, 100})
+        EXPECT_EQ(blackPixels(arrowSample(QRect(4, 6, 22, 18), style)), 0) << style;
 }
 
 TEST(PickerSamples, LineSampleFollowsTheRoundPenPattern)
@@ -107,4 +109,4 @@ TEST(PickerSamples, LineSampleFollowsTheRoundPenPattern)
     }
 }
 
-}  // namespace
+} // namespace

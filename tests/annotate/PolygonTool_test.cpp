@@ -13,16 +13,17 @@ std::vector<CFloatPoint> pts(std::initializer_list<CFloatPoint> list)
     return list;
 }
 
-CDrawPoly* polygonAt(const CellLists& cell, size_t index)
+CDrawPoly *polygonAt(const CellLists &cell, size_t index)
 {
-    return dynamic_cast<CDrawPoly*>(cell.Object(index));
+    return dynamic_cast<CDrawPoly *>(cell.Object(index));
 }
 
 // The area the polygon tool gives a finished polygon at zoom 1: pixels inside times the spacing.
-float expectedArea(const CDrawPoly& polygon, float spacing)
+float expectedArea(const CDrawPoly &polygon, float spacing)
 {
     std::vector<CPoint> window;
-    for (const CFloatPoint& p : polygon.m_points) window.emplace_back(RoundCoord(p.x), RoundCoord(p.y));
+    for (const CFloatPoint &p : polygon.m_points)
+        window.emplace_back(RoundCoord(p.x), RoundCoord(p.y));
     return spacing * spacing * float(CDrawPoly::CountInsidePixels(window));
 }
 
@@ -36,7 +37,7 @@ protected:
     // Click at each point, moving the mouse there first as a user does.
     void ClickAll(std::initializer_list<CPoint> points)
     {
-        for (const CPoint& p : points) {
+        for (const CPoint &p : points) {
             Move(p.x, p.y);
             Click(p.x, p.y);
         }
@@ -57,7 +58,7 @@ TEST_F(PolygonToolTest, ClicksAndADoubleClickMakeAMeasuredPolygon)
     FinishWithDoubleClick(100, 150);
 
     ASSERT_EQ(cell.objects.size(), 1u);
-    CDrawPoly* polygon = polygonAt(cell, 0);
+    CDrawPoly *polygon = polygonAt(cell, 0);
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {160, 100}, {160, 150}, {100, 150}}));
     EXPECT_EQ(polygon->m_position, CFloatRect(100, 100, 160, 150));
@@ -74,7 +75,7 @@ TEST_F(PolygonToolTest, RubberBandPointFollowsTheMouseBetweenClicks)
 {
     Click(100, 100);
     ASSERT_EQ(cell.objects.size(), 1u);
-    CDrawPoly* polygon = polygonAt(cell, 0);
+    CDrawPoly *polygon = polygonAt(cell, 0);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {101, 100}}));
     EXPECT_TRUE(context.IsCaptured());
     Move(130, 120);
@@ -90,7 +91,7 @@ TEST_F(PolygonToolTest, DraggingDrawsFreehandWithoutRepeats)
     Drag(102, 101);
     Drag(104, 103);
     Up(104, 103);
-    CDrawPoly* polygon = polygonAt(cell, 0);
+    CDrawPoly *polygon = polygonAt(cell, 0);
     EXPECT_EQ(polygon->m_points, pts({{100, 100}, {101, 100}, {102, 101}, {104, 103}}));
     EXPECT_TRUE(host.freehandCursor);
     EXPECT_TRUE(context.IsCaptured());
@@ -98,8 +99,8 @@ TEST_F(PolygonToolTest, DraggingDrawsFreehandWithoutRepeats)
 }
 
 struct CloseCase {
-    const char* name;
-    std::vector<CPoint> clicksBeforeClosing;  // after the first click at (100, 100)
+    const char *name;
+    std::vector<CPoint> clicksBeforeClosing; // after the first click at (100, 100)
     size_t objectsLeft;
     size_t pointsLeft;
 };
@@ -108,9 +109,9 @@ class PolygonClose : public PolygonToolTest, public ::testing::WithParamInterfac
 
 TEST_P(PolygonClose, ClickOnTheFirstPointEndsTheDrawing)
 {
-    const CloseCase& c = GetParam();
+    const CloseCase &c = GetParam();
     Click(100, 100);
-    for (const CPoint& p : c.clicksBeforeClosing) {
+    for (const CPoint &p : c.clicksBeforeClosing) {
         Move(p.x, p.y);
         Click(p.x, p.y);
     }
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PolygonClose,
                          ::testing::Values(CloseCase{"Immediately", {}, 0, 0},
                                            CloseCase{"AfterOnePoint", {{150, 100}}, 1, 2},
                                            CloseCase{"AfterTwoPoints", {{150, 100}, {150, 150}}, 1, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PolygonToolTest, DoubleClickWithoutAPolygonDoesNothing)
 {
@@ -154,7 +155,7 @@ protected:
         ToolTest::SetUp();
         context.m_nShape = CAnnotationTool::angleShape;
     }
-    CDrawAngle* Angle() { return dynamic_cast<CDrawAngle*>(cell.Object(0)); }
+    CDrawAngle *Angle() { return dynamic_cast<CDrawAngle *>(cell.Object(0)); }
 };
 
 TEST_F(AngleToolTest, ThreeClicksMakeAFinalAngle)
@@ -195,7 +196,7 @@ TEST_F(AngleToolTest, ClickOnTheFirstPointRemovesTheAngle)
 
 TEST_F(AngleToolTest, UnequalSpacingGivesTheAngleOnThePatient)
 {
-    SetSpacing(2.0f, 1.0f);  // rows twice as far apart as columns
+    SetSpacing(2.0f, 1.0f); // rows twice as far apart as columns
     Click(200, 100);
     Move(100, 100);
     Click(100, 100);
@@ -212,7 +213,7 @@ protected:
         ToolTest::SetUp();
         context.m_nShape = CAnnotationTool::traceShape;
     }
-    void TraceDown(int x, int y, const std::vector<CFloatPoint>& outline)
+    void TraceDown(int x, int y, const std::vector<CFloatPoint> &outline)
     {
         MouseInput input = At(x, y, MK_LBUTTON);
         input.traced = outline.data();
@@ -225,10 +226,14 @@ protected:
 std::vector<CFloatPoint> squareOutline()
 {
     std::vector<CFloatPoint> outline;
-    for (int x = 10; x < 50; ++x) outline.emplace_back(float(x), 10.0f);
-    for (int y = 10; y < 50; ++y) outline.emplace_back(50.0f, float(y));
-    for (int x = 50; x > 10; --x) outline.emplace_back(float(x), 50.0f);
-    for (int y = 50; y > 10; --y) outline.emplace_back(10.0f, float(y));
+    for (int x = 10; x < 50; ++x)
+        outline.emplace_back(float(x), 10.0f);
+    for (int y = 10; y < 50; ++y)
+        outline.emplace_back(50.0f, float(y));
+    for (int x = 50; x > 10; --x)
+        outline.emplace_back(float(x), 50.0f);
+    for (int y = 50; y > 10; --y)
+        outline.emplace_back(10.0f, float(y));
     return outline;
 }
 
@@ -238,7 +243,7 @@ TEST_F(TraceToolTest, TracedOutlineBecomesAMeasuredRegion)
     const std::vector<CFloatPoint> outline = squareOutline();
     TraceDown(30, 30, outline);
     ASSERT_EQ(cell.objects.size(), 1u);
-    auto* region = dynamic_cast<CDrawAutoPoly*>(cell.Object(0));
+    auto *region = dynamic_cast<CDrawAutoPoly *>(cell.Object(0));
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(region->m_points.size(), (outline.size() + 3) / 4);
     EXPECT_EQ(region->m_points[1], outline[4]);
@@ -253,7 +258,7 @@ TEST_F(TraceToolTest, TracedOutlineBecomesAMeasuredRegion)
 }
 
 struct ShortTraceCase {
-    const char* name;
+    const char *name;
     size_t outlinePoints;
 };
 
@@ -262,7 +267,8 @@ class TraceShort : public TraceToolTest, public ::testing::WithParamInterface<Sh
 TEST_P(TraceShort, TooShortAnOutlineLeavesNothing)
 {
     std::vector<CFloatPoint> outline;
-    for (size_t i = 0; i < GetParam().outlinePoints; ++i) outline.emplace_back(10.0f + float(i), 10.0f);
+    for (size_t i = 0; i < GetParam().outlinePoints; ++i)
+        outline.emplace_back(10.0f + float(i), 10.0f);
     TraceDown(10, 10, outline);
     Up(10, 10);
     EXPECT_TRUE(cell.objects.empty());
@@ -270,8 +276,9 @@ TEST_P(TraceShort, TooShortAnOutlineLeavesNothing)
     EXPECT_FALSE(context.IsCaptured());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TraceShort, ::testing::Values(ShortTraceCase{"None", 0}, ShortTraceCase{"One", 1},
-                                                               ShortTraceCase{"FourGiveOnePoint", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TraceShort,
+                         ::testing::Values(ShortTraceCase{"None", 0}, ShortTraceCase{"One", 1},
+                                           ShortTraceCase{"FourGiveOnePoint", 4}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

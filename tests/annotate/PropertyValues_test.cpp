@@ -8,7 +8,7 @@
 
 namespace {
 
-void makeArrowLine(CDrawRect& arrow)
+void makeArrowLine(CDrawRect &arrow)
 {
     arrow.m_nShape = CDrawRect::arrowLine;
     arrow.m_nStartArrow = CDrawRect::diamondArrow;
@@ -54,7 +54,7 @@ TEST(PropertyValues, ArrowLineShowsAndTakesItsHeads)
     EXPECT_EQ(values.endSize, 12);
 
     values.startStyle = CDrawRect::ovalArrow;
-    values.endSize = 0;    // would divide by zero when drawn
+    values.endSize = 0; // would divide by zero when drawn
     values.startSize = 500;
     StoreLineProperties(values, arrow);
     EXPECT_EQ(arrow.m_nStartArrow, CDrawRect::ovalArrow);
@@ -123,8 +123,8 @@ TEST(PropertyValues, TextKeepsItsFontAndKindUnlessNewOnesAreChosen)
     EXPECT_EQ(values.secondStyle, 1);
 
     values.text = QStringLiteral("three");
-    values.font.setPixelSize(40);  // not chosen through the font dialog: not taken
-    values.kind = -1;              // no selection: the kind stays
+    values.font.setPixelSize(40); // not chosen through the font dialog: not taken
+    values.kind = -1;             // no selection: the kind stays
     values.secondStyle = 3;
     StoreTextProperties(values, text);
     EXPECT_EQ(text.m_text, QStringLiteral("three"));
@@ -140,4 +140,4 @@ TEST(PropertyValues, TextKeepsItsFontAndKindUnlessNewOnesAreChosen)
     EXPECT_EQ(text.m_nKindCopy, 1);
 }
 
-}  // namespace
+} // namespace

@@ -19,18 +19,19 @@ protected:
         cell.Add(newRect(10, 10, 60, 60));
         cell.Add(newRect(40, 40, 100, 100));
         cell.Add(newRect(200, 200, 240, 240));
-        auto* dot = cell.Add(new CDrawPoly(CFloatRect(150, 150, 150, 150)));
+        auto *dot = cell.Add(new CDrawPoly(CFloatRect(150, 150, 150, 150)));
         dot->AddPoint(CFloatPoint(150, 150));
     }
-    void Select(const std::vector<int>& indexes)
+    void Select(const std::vector<int> &indexes)
     {
         cell.selection.clear();
-        for (int i : indexes) cell.selection.push_back(cell.Object(size_t(i)));
+        for (int i : indexes)
+            cell.selection.push_back(cell.Object(size_t(i)));
     }
 };
 
 struct ClickCase {
-    const char* name;
+    const char *name;
     std::vector<int> before;
     CPoint click;
     unsigned flags;
@@ -42,7 +43,7 @@ class SelectionClick : public SelectionToolTest, public ::testing::WithParamInte
 
 TEST_P(SelectionClick, SelectsAndChoosesMode)
 {
-    const ClickCase& c = GetParam();
+    const ClickCase &c = GetParam();
     Select(c.before);
     Down(c.click.x, c.click.y, c.flags);
     EXPECT_EQ(context.SelectionTool().m_nMode, c.mode);
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"NoHandleWithTwoSelected", {0, 1}, {60, 60}, 0, {0, 1}, CSelectionTool::move},
                       // A click without a drag is no net: the point-sized polygon stays unselected.
                       ClickCase{"ClickOnNothingSelectsNothing", {}, {150, 150}, 0, {}, CSelectionTool::net}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SelectionToolTest, HandleOfSoleSelectionStartsSizing)
 {
@@ -90,7 +91,7 @@ TEST_F(SelectionToolTest, DragMovesEverySelectedObject)
 }
 
 struct NetCase {
-    const char* name;
+    const char *name;
     std::vector<int> before;
     CPoint from;
     CPoint to;
@@ -102,7 +103,7 @@ class SelectionNet : public SelectionToolTest, public ::testing::WithParamInterf
 
 TEST_P(SelectionNet, SelectsObjectsLyingWhollyInside)
 {
-    const NetCase& c = GetParam();
+    const NetCase &c = GetParam();
     Select(c.before);
     DragFromTo(c.from.x, c.from.y, c.to.x, c.to.y, c.flags);
     EXPECT_EQ(cell.SelectedIndexes(), c.after);
@@ -110,15 +111,14 @@ TEST_P(SelectionNet, SelectsObjectsLyingWhollyInside)
     EXPECT_FALSE(context.GetNetRect(net));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SelectionNet,
-    ::testing::Values(NetCase{"TwoInside", {}, {5, 5}, {110, 110}, 0, {0, 1}},
-                      NetCase{"DraggedBackwards", {}, {110, 110}, {5, 5}, 0, {0, 1}},
-                      NetCase{"PartlyInsideIsLeftOut", {}, {5, 5}, {70, 70}, 0, {0}},
-                      NetCase{"ShiftAddsEachOnce", {0}, {5, 5}, {110, 110}, MK_SHIFT, {0, 1}},
-                      NetCase{"WithoutShiftStartsAfresh", {2}, {5, 5}, {70, 70}, 0, {0}},
-                      NetCase{"PointObjectInsideADrag", {}, {140, 140}, {160, 160}, 0, {3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SelectionNet,
+                         ::testing::Values(NetCase{"TwoInside", {}, {5, 5}, {110, 110}, 0, {0, 1}},
+                                           NetCase{"DraggedBackwards", {}, {110, 110}, {5, 5}, 0, {0, 1}},
+                                           NetCase{"PartlyInsideIsLeftOut", {}, {5, 5}, {70, 70}, 0, {0}},
+                                           NetCase{"ShiftAddsEachOnce", {0}, {5, 5}, {110, 110}, MK_SHIFT, {0, 1}},
+                                           NetCase{"WithoutShiftStartsAfresh", {2}, {5, 5}, {70, 70}, 0, {0}},
+                                           NetCase{"PointObjectInsideADrag", {}, {140, 140}, {160, 160}, 0, {3}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SelectionToolTest, NetIsShownWhileDragged)
 {
@@ -146,7 +146,7 @@ TEST_F(ToolTest, NetOverEmptyCellDoesNothing)
 
 TEST_F(ToolTest, HoverOverHandleShowsItsCursor)
 {
-    auto* rect = cell.Add(newRect(10, 10, 60, 60));
+    auto *rect = cell.Add(newRect(10, 10, 60, 60));
     cell.selection.push_back(rect);
     Move(60, 60);
     EXPECT_EQ(host.cursor, rect->HandleCursor(5));
@@ -156,9 +156,9 @@ TEST_F(ToolTest, HoverOverHandleShowsItsCursor)
 
 // Sizing re-measures with the view's spacing, during the drag and when it ends.
 struct SizeCase {
-    const char* name;
+    const char *name;
     int kind;
-    float expected;  // for (10, 10, 90, 70) with 0.5 mm pixels
+    float expected; // for (10, 10, 90, 70) with 0.5 mm pixels
     bool isLength;
 };
 
@@ -166,12 +166,12 @@ class SelectionSize : public ToolTest, public ::testing::WithParamInterface<Size
 
 TEST_P(SelectionSize, MeasuresWhatWasSized)
 {
-    const SizeCase& c = GetParam();
+    const SizeCase &c = GetParam();
     SetSpacing(0.5f, 0.5f);
-    auto* rect = cell.Add(newRect(10, 10, 60, 60, c.kind));
+    auto *rect = cell.Add(newRect(10, 10, 60, 60, c.kind));
     rect->SetPixelSpacing(0.5f, 0.5f);
     cell.selection.push_back(rect);
-    g_fLastMeasurement = 999.0f;  // left over from another object
+    g_fLastMeasurement = 999.0f; // left over from another object
 
     Down(60, 60);
     Drag(90, 70);
@@ -187,13 +187,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SelectionSize,
                          ::testing::Values(SizeCase{"Rectangle", CDrawRect::rectangle, 40.0f * 30.0f, false},
                                            SizeCase{"Ellipse", CDrawRect::ellipse, 20.0f * 15.0f * 3.1415926f, false},
                                            SizeCase{"Line", CDrawRect::line, 50.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, SizedPolygonGetsItsAreaFromImagePixels)
 {
     SetSpacing(0.5f, 0.5f);
-    auto* polygon = cell.Add(new CDrawPoly(CFloatRect(10, 10, 10, 10)));
-    for (const CFloatPoint& p : {CFloatPoint(10, 10), CFloatPoint(50, 10), CFloatPoint(50, 50), CFloatPoint(10, 50)})
+    auto *polygon = cell.Add(new CDrawPoly(CFloatRect(10, 10, 10, 10)));
+    for (const CFloatPoint &p : {CFloatPoint(10, 10), CFloatPoint(50, 10), CFloatPoint(50, 50), CFloatPoint(10, 50)})
         polygon->AddPoint(p);
     cell.selection.push_back(polygon);
     Down(50, 50);
@@ -201,7 +201,8 @@ TEST_F(ToolTest, SizedPolygonGetsItsAreaFromImagePixels)
     Drag(90, 50);
     Up(90, 50);
     std::vector<CPoint> points;
-    for (const CFloatPoint& p : polygon->m_points) points.emplace_back(int(p.x), int(p.y));
+    for (const CFloatPoint &p : polygon->m_points)
+        points.emplace_back(int(p.x), int(p.y));
     const float expected = 0.25f * float(CDrawPoly::CountInsidePixels(points));
     EXPECT_GT(expected, 0.0f);
     EXPECT_FLOAT_EQ(polygon->m_fArea, expected);
@@ -209,18 +210,18 @@ TEST_F(ToolTest, SizedPolygonGetsItsAreaFromImagePixels)
 }
 
 struct TextEditCase {
-    const char* name;
+    const char *name;
     int selectedTexts;
     bool accept;
     bool asked;
-    const char* textAfter;
+    const char *textAfter;
 };
 
 class SelectionTextEdit : public ToolTest, public ::testing::WithParamInterface<TextEditCase> {};
 
 TEST_P(SelectionTextEdit, DoubleClickEditsASoleText)
 {
-    const TextEditCase& c = GetParam();
+    const TextEditCase &c = GetParam();
     QFont lastFont;
     lastFont.setFamily(QStringLiteral("Last Used"));
     lastFont.setPixelSize(20);
@@ -229,9 +230,10 @@ TEST_P(SelectionTextEdit, DoubleClickEditsASoleText)
     chosen.setFamily(QStringLiteral("Chosen"));
     chosen.setPixelSize(30);
     for (int i = 0; i < 2; ++i) {
-        auto* text = cell.Add(new CDrawText(CFloatRect(10.0f + 100.0f * float(i), 10, 40.0f + 100.0f * float(i), 30)));
+        auto *text = cell.Add(new CDrawText(CFloatRect(10.0f + 100.0f * float(i), 10, 40.0f + 100.0f * float(i), 30)));
         text->m_text = QStringLiteral("old");
-        if (i < c.selectedTexts) cell.selection.push_back(text);
+        if (i < c.selectedTexts)
+            cell.selection.push_back(text);
     }
     host.answers.push_back(c.accept ? std::optional<RecordingHost::Answer>({QStringLiteral("new\r\ntext"), chosen})
                                     : std::nullopt);
@@ -244,7 +246,7 @@ TEST_P(SelectionTextEdit, DoubleClickEditsASoleText)
         // The dialog opens in the last font used for texts, not the text's own.
         EXPECT_EQ(host.askedFonts[0], lastFont);
     }
-    auto* first = static_cast<CDrawText*>(cell.Object(0));
+    auto *first = static_cast<CDrawText *>(cell.Object(0));
     EXPECT_EQ(first->m_text, QString::fromUtf8(c.textAfter));
     EXPECT_EQ(g_lfText, c.asked && c.accept ? chosen : lastFont);
     if (c.asked && c.accept) {
@@ -257,17 +259,17 @@ INSTANTIATE_TEST_SUITE_P(Table, SelectionTextEdit,
                                            TextEditCase{"Cancel", 1, false, true, "old"},
                                            TextEditCase{"TwoTextsSelected", 2, true, false, "old"},
                                            TextEditCase{"NoneSelected", 0, true, false, "old"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, EditPropertiesOpensTheSoleObjectsEditor)
 {
     int edited = 0;
-    CDrawObj::SetPropertyEditor([&edited](CDrawObj&) {
+    CDrawObj::SetPropertyEditor([&edited](CDrawObj &) {
         ++edited;
         return false;
     });
-    auto* a = cell.Add(newRect(10, 10, 20, 20));
-    auto* b = cell.Add(newRect(30, 30, 40, 40));
+    auto *a = cell.Add(newRect(10, 10, 20, 20));
+    auto *b = cell.Add(newRect(30, 30, 40, 40));
     cell.selection = {a, b};
     context.GetTool(CAnnotationTool::selectShape)->OnEditProperties(cell.selection);
     EXPECT_EQ(edited, 0);
@@ -280,7 +282,7 @@ TEST_F(ToolTest, EditPropertiesOpensTheSoleObjectsEditor)
 TEST(AnnotationToolRegistry, FindsTheToolOfEveryShape)
 {
     CToolContext context;
-    const auto& tools = context.Tools();
+    const auto &tools = context.Tools();
     const std::vector<int> order{0, 1, 2, 3, 4, 8, 5, 6, 7, 9};
     ASSERT_EQ(tools.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -349,4 +351,4 @@ TEST(ToolContexts, ShareNoState)
     second.SetHost(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -10,28 +10,28 @@ namespace {
 
 // Every shape drawn by dragging from (100, 100) to (140, 130) on 0.5 mm pixels.
 struct ShapeCase {
-    const char* name;
+    const char *name;
     int shape;
     int kind;
-    float measurement;  // area in mm², length in mm for a line
+    float measurement; // area in mm², length in mm for a line
 };
 
 class ShapeDrawing : public ToolTest, public ::testing::WithParamInterface<ShapeCase> {};
 
-float measurementOf(const CDrawRect& rect)
+float measurementOf(const CDrawRect &rect)
 {
     return rect.m_nShape == CDrawRect::line ? rect.m_fLength : rect.m_fArea;
 }
 
 TEST_P(ShapeDrawing, DragDrawsAMeasuredShapeAndKeepsTheTool)
 {
-    const ShapeCase& c = GetParam();
+    const ShapeCase &c = GetParam();
     SetSpacing(0.5f, 0.5f);
     context.m_nShape = c.shape;
     DragFromTo(100, 100, 140, 130);
 
     ASSERT_EQ(cell.objects.size(), 1u);
-    auto* rect = dynamic_cast<CDrawRect*>(cell.Object(0));
+    auto *rect = dynamic_cast<CDrawRect *>(cell.Object(0));
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->m_nShape, c.kind);
     // The drag moves (left, top); the pressed point stays as (right, bottom).
@@ -52,15 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"Rectangle", CAnnotationTool::rectangleShape, CDrawRect::rectangle, 300.0f},
                       ShapeCase{"RoundRectangle", CAnnotationTool::roundRectangleShape, CDrawRect::roundRectangle,
                                 0.25f * float(CDrawRect::CountInsideRoundRect(100, 100, 140, 130, 16, 16))},
-                      ShapeCase{"Ellipse", CAnnotationTool::ellipseShape, CDrawRect::ellipse, 20.0f * 15.0f * 3.1415926f / 4.0f},
+                      ShapeCase{"Ellipse", CAnnotationTool::ellipseShape, CDrawRect::ellipse,
+                                20.0f * 15.0f * 3.1415926f / 4.0f},
                       ShapeCase{"ArrowLine", CAnnotationTool::arrowShape, CDrawRect::arrowLine, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, ArrowLineGetsABlackFillThatStaysOff)
 {
     context.m_nShape = CAnnotationTool::arrowShape;
     DragFromTo(10, 10, 50, 50);
-    auto* arrow = static_cast<CDrawRect*>(cell.Object(0));
+    auto *arrow = static_cast<CDrawRect *>(cell.Object(0));
     EXPECT_EQ(arrow->m_logbrush.lbColor, RGB(0, 0, 0));
     EXPECT_FALSE(arrow->m_bBrush);
 }
@@ -69,7 +70,7 @@ TEST_F(ToolTest, ShapeWithoutSpacingMeasuresNothing)
 {
     context.m_nShape = CAnnotationTool::rectangleShape;
     DragFromTo(100, 100, 140, 130);
-    auto* rect = static_cast<CDrawRect*>(cell.Object(0));
+    auto *rect = static_cast<CDrawRect *>(cell.Object(0));
     EXPECT_FLOAT_EQ(rect->m_fArea, 0.0f);
     EXPECT_FALSE(rect->m_bSpacingKnown);
 }
@@ -97,17 +98,17 @@ TEST_F(ToolTest, ShapeFollowsTheMouseWhileDragged)
 
 // A click without a drag leaves nothing, repaints where the shape was and acts as a selection click.
 struct ShapeClickCase {
-    const char* name;
+    const char *name;
     int shape;
     CPoint click;
-    std::vector<int> selected;  // of the one rectangle at (10, 10, 60, 60)
+    std::vector<int> selected; // of the one rectangle at (10, 10, 60, 60)
 };
 
 class ShapeClick : public ToolTest, public ::testing::WithParamInterface<ShapeClickCase> {};
 
 TEST_P(ShapeClick, ClickWithoutDragSelects)
 {
-    const ShapeClickCase& c = GetParam();
+    const ShapeClickCase &c = GetParam();
     cell.Add(newRect(10, 10, 60, 60));
     context.m_nShape = c.shape;
     Click(c.click.x, c.click.y);
@@ -120,12 +121,13 @@ TEST_P(ShapeClick, ClickWithoutDragSelects)
     EXPECT_EQ(host.repaintRects.front(), CRect(c.click.x - 6, c.click.y - 6, c.click.x + 6, c.click.y + 6));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShapeClick,
-                         ::testing::Values(ShapeClickCase{"LineOnObject", CAnnotationTool::lineShape, {30, 30}, {0}},
-                                           ShapeClickCase{"RectangleOnEmpty", CAnnotationTool::rectangleShape, {200, 200}, {}},
-                                           ShapeClickCase{"EllipseOnObject", CAnnotationTool::ellipseShape, {20, 50}, {0}},
-                                           ShapeClickCase{"ArrowOnEmpty", CAnnotationTool::arrowShape, {300, 30}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShapeClick,
+    ::testing::Values(ShapeClickCase{"LineOnObject", CAnnotationTool::lineShape, {30, 30}, {0}},
+                      ShapeClickCase{"RectangleOnEmpty", CAnnotationTool::rectangleShape, {200, 200}, {}},
+                      ShapeClickCase{"EllipseOnObject", CAnnotationTool::ellipseShape, {20, 50}, {0}},
+                      ShapeClickCase{"ArrowOnEmpty", CAnnotationTool::arrowShape, {300, 30}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class TextToolTest : public ToolTest {
 protected:
@@ -151,7 +153,7 @@ TEST_F(TextToolTest, OkPlacesTheTypedTextAndKeepsTheTool)
     EXPECT_TRUE(host.askedTexts[0].isEmpty());
     EXPECT_EQ(host.askedFonts[0], before);
     ASSERT_EQ(cell.objects.size(), 1u);
-    auto* text = dynamic_cast<CDrawText*>(cell.Object(0));
+    auto *text = dynamic_cast<CDrawText *>(cell.Object(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, QStringLiteral("one\r\ntwo"));
     EXPECT_EQ(text->m_font, chosen);
@@ -176,7 +178,7 @@ TEST_F(TextToolTest, CancelLeavesNothing)
 
 TEST_F(TextToolTest, DoubleClickEditsTheSelectedText)
 {
-    auto* text = cell.Add(new CDrawText(CFloatRect(10, 10, 60, 40)));
+    auto *text = cell.Add(new CDrawText(CFloatRect(10, 10, 60, 40)));
     text->m_text = QStringLiteral("old");
     cell.selection.push_back(text);
     host.answers.push_back(RecordingHost::Answer{QStringLiteral("edited"), chosen});
@@ -191,4 +193,4 @@ TEST_F(TextToolTest, MouseMoveShowsTheTextCursor)
     EXPECT_EQ(host.cursor, Qt::IBeamCursor);
 }
 
-}  // namespace
+} // namespace

@@ -25,18 +25,18 @@ namespace {
 using Signals = std::vector<std::pair<std::string, qint64>>;
 
 // Records what a picker tells its owner, in order.
-void record(CPickerButton& picker, Signals& log)
+void record(CPickerButton &picker, Signals &log)
 {
     QObject::connect(&picker, &CPickerButton::selectionChanged, [&log](qint64 v) { log.push_back({"changed", v}); });
     QObject::connect(&picker, &CPickerButton::dropDown, [&log](qint64 v) { log.push_back({"dropDown", v}); });
     QObject::connect(&picker, &CPickerButton::closeUp, [&log](qint64 v) { log.push_back({"closeUp", v}); });
     QObject::connect(&picker, &CPickerButton::selectionEnded, [&log](qint64 v) { log.push_back({"ended", v}); });
-    QObject::connect(&picker, &CPickerButton::selectionCancelled,
-                     [&log](qint64 v) { log.push_back({"cancelled", v}); });
+    QObject::connect(&picker, &CPickerButton::selectionCancelled, [&log](qint64 v) {
+        log.push_back({"cancelled", v});
+    });
 }
 
-template <typename Picker>
-class PickerTest : public ::testing::Test {
+template <typename Picker> class PickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,15 +48,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     }
 
-    CPickerPopup* open()
+    CPickerPopup *open()
     {
         QTest::mouseClick(&picker, Qt::LeftButton);
-        CPickerPopup* popup = picker.Popup();
+        CPickerPopup *popup = picker.Popup();
         EXPECT_NE(popup, nullptr);
         EXPECT_TRUE(picker.IsActive());
         return popup;
     }
-    void key(CPickerPopup* popup, Qt::Key k) { QTest::keyClick(popup, k); }
+    void key(CPickerPopup *popup, Qt::Key k) { QTest::keyClick(popup, k); }
 
     QWidget owner;
     Picker picker{&owner};
@@ -70,26 +70,27 @@ using ColourPickerTest = PickerTest<CColourPicker>;
 TEST_F(ArrowPickerTest, KeysChooseAStyleAndTheOwnerHearsInOrder)
 {
     picker.SetStyle(0);
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     EXPECT_EQ(popup->ChosenCell(), 0);
-    key(popup, Qt::Key_Down);  // from no hot cell: the first
+    key(popup, Qt::Key_Down); // from no hot cell: the first
     EXPECT_EQ(popup->HotCell(), 0);
     key(popup, Qt::Key_Down);
     EXPECT_EQ(popup->HotCell(), 3);
-    EXPECT_EQ(picker.GetStyle(), 0);  // no tracking: the style waits for OK
+    EXPECT_EQ(picker.GetStyle(), 0); // no tracking: the style waits for OK
     key(popup, Qt::Key_Return);
     EXPECT_EQ(picker.GetStyle(), 3);
     EXPECT_FALSE(picker.IsActive());
     EXPECT_EQ(picker.Popup(), nullptr);
-    EXPECT_EQ(log, (Signals{{"dropDown", 0}, {"changed", 0}, {"changed", 3}, {"closeUp", 3}, {"ended", 3}, {"changed", 3}}));
+    EXPECT_EQ(log,
+              (Signals{{"dropDown", 0}, {"changed", 0}, {"changed", 3}, {"closeUp", 3}, {"ended", 3}, {"changed", 3}}));
 }
 
 TEST_F(ArrowPickerTest, EscapeUndoesATrackedPreview)
 {
     picker.SetStyle(2);
     picker.SetTrackSelection(true);
-    CPickerPopup* popup = open();
-    key(popup, Qt::Key_Left);  // from no hot cell: the last
+    CPickerPopup *popup = open();
+    key(popup, Qt::Key_Left); // from no hot cell: the last
     EXPECT_EQ(picker.GetStyle(), 5);
     key(popup, Qt::Key_Escape);
     EXPECT_EQ(picker.GetStyle(), 2);
@@ -99,9 +100,9 @@ TEST_F(ArrowPickerTest, EscapeUndoesATrackedPreview)
 TEST_F(ArrowPickerTest, HoverOverTheMarginKeepsTheHotCellAndAReleaseThereConfirms)
 {
     picker.SetStyle(7);
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     EXPECT_EQ(popup->ChosenCell(), kNoCell);
-    QTest::mouseMove(popup, QPoint(2 + 30 + 15, 2 + 15));  // cell 1
+    QTest::mouseMove(popup, QPoint(2 + 30 + 15, 2 + 15)); // cell 1
     EXPECT_EQ(popup->HotCell(), 1);
     QTest::mouseMove(popup, QPoint(1, 1));
     EXPECT_EQ(popup->HotCell(), 1);
@@ -113,7 +114,7 @@ TEST_F(ArrowPickerTest, HoverOverTheMarginKeepsTheHotCellAndAReleaseThereConfirm
 TEST_F(ArrowPickerTest, ReleaseOutsideThePopupCancels)
 {
     picker.SetStyle(4);
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     key(popup, Qt::Key_Left);
     QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(picker.GetStyle(), 4);
@@ -127,7 +128,8 @@ TEST_F(ArrowPickerTest, FaceShowsTheArrowSampleAndNothingForAnUnknownStyle)
         const QImage face = picker.grab().toImage();
         for (int y = 0; y < face.height(); ++y)
             for (int x = 0; x < face.width() - 20; ++x)
-                if (face.pixel(x, y) == qRgb(0, 0, 0)) return true;
+                if (face.pixel(x, y) == qRgb(0, 0, 0))
+                    return true;
         return false;
     };
     EXPECT_TRUE(faceHasBlack(CDrawRect::arrow));
@@ -135,7 +137,7 @@ TEST_F(ArrowPickerTest, FaceShowsTheArrowSampleAndNothingForAnUnknownStyle)
 }
 
 // The tooltip a popup shows over a point of its client area.
-QString tooltipAt(CPickerPopup* popup, QPoint point)
+QString tooltipAt(CPickerPopup *popup, QPoint point)
 {
     QHelpEvent help(QEvent::ToolTip, point, popup->mapToGlobal(point));
     QApplication::sendEvent(popup, &help);
@@ -144,7 +146,7 @@ QString tooltipAt(CPickerPopup* popup, QPoint point)
 
 TEST_F(ArrowPickerTest, CellsNameTheirStylesInTooltips)
 {
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     EXPECT_EQ(tooltipAt(popup, QPoint(2 + 2 * 30 + 15, 2 + 30 + 15)), QStringLiteral("Oval Arrow"));
     EXPECT_EQ(tooltipAt(popup, QPoint(2 + 15, 2 + 15)), QStringLiteral("No Arrow"));
     key(popup, Qt::Key_Escape);
@@ -153,15 +155,15 @@ TEST_F(ArrowPickerTest, CellsNameTheirStylesInTooltips)
 TEST_F(LinePickerTest, UpAndDownWrapThroughTheNineStyles)
 {
     picker.SetStyle(8);
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     EXPECT_EQ(popup->ChosenCell(), 8);
-    key(popup, Qt::Key_Down);  // from no hot cell: the first
+    key(popup, Qt::Key_Down); // from no hot cell: the first
     EXPECT_EQ(popup->HotCell(), 0);
     key(popup, Qt::Key_Up);
     EXPECT_EQ(popup->HotCell(), 8);
     key(popup, Qt::Key_Down);
     EXPECT_EQ(popup->HotCell(), 0);
-    key(popup, Qt::Key_Left);  // not a move in one column
+    key(popup, Qt::Key_Left); // not a move in one column
     EXPECT_EQ(popup->HotCell(), 0);
     key(popup, Qt::Key_Space);
     EXPECT_EQ(picker.GetStyle(), 0);
@@ -189,7 +191,7 @@ TEST_F(LinePickerTest, PopupStaysOnTheScreenItOpensOn)
 {
     const QRect screen = owner.screen()->geometry();
     owner.move(screen.right() - 60, screen.bottom() - 60);
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     EXPECT_TRUE(screen.contains(popup->geometry())) << popup->geometry().x() << ',' << popup->geometry().y();
     key(popup, Qt::Key_Escape);
 }
@@ -200,9 +202,9 @@ TEST_F(ColourPickerTest, OpensMarkingTheColourItHolds)
         COLORREF colour;
         int chosen;
     };
-    for (const Case& c : {Case{CLR_DEFAULT, kDefaultBox}, Case{RGB(255, 0, 0), 16}, Case{RGB(1, 2, 3), kCustomBox}}) {
+    for (const Case &c : {Case{CLR_DEFAULT, kDefaultBox}, Case{RGB(255, 0, 0), 16}, Case{RGB(1, 2, 3), kCustomBox}}) {
         picker.SetColour(c.colour);
-        CPickerPopup* popup = open();
+        CPickerPopup *popup = open();
         EXPECT_EQ(popup->ChosenCell(), c.chosen);
         key(popup, Qt::Key_Escape);
     }
@@ -211,7 +213,7 @@ TEST_F(ColourPickerTest, OpensMarkingTheColourItHolds)
 TEST_F(ColourPickerTest, HoveringTheBoxesReportsAutomaticAndTheInitialColour)
 {
     picker.SetColour(RGB(255, 0, 0));
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     popup->SetHotCell(kDefaultBox);
     popup->SetHotCell(kCustomBox);
     popup->SetHotCell(0);
@@ -223,10 +225,10 @@ TEST_F(ColourPickerTest, HoveringTheBoxesReportsAutomaticAndTheInitialColour)
 }
 
 // Answers the colour dialog once it is shown.
-void whenColourDialog(std::function<void(QColorDialog*)> answer)
+void whenColourDialog(std::function<void(QColorDialog *)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         answer(dialog);
     });
@@ -235,10 +237,10 @@ void whenColourDialog(std::function<void(QColorDialog*)> answer)
 TEST_F(ColourPickerTest, MoreColoursOpensTheColourDialogAndItsCancelCancels)
 {
     picker.SetColour(RGB(10, 20, 30));
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     popup->SetHotCell(kCustomBox);
     QColor offered;
-    whenColourDialog([&offered](QColorDialog* dialog) {
+    whenColourDialog([&offered](QColorDialog *dialog) {
         offered = dialog->currentColor();
         dialog->reject();
     });
@@ -252,9 +254,9 @@ TEST_F(ColourPickerTest, MoreColoursOpensTheColourDialogAndItsCancelCancels)
 TEST_F(ColourPickerTest, MoreColoursTakesTheDialogsColour)
 {
     picker.SetColour(RGB(10, 20, 30));
-    CPickerPopup* popup = open();
+    CPickerPopup *popup = open();
     popup->SetHotCell(kCustomBox);
-    whenColourDialog([](QColorDialog* dialog) {
+    whenColourDialog([](QColorDialog *dialog) {
         dialog->setCurrentColor(QColor(1, 200, 3));
         dialog->accept();
     });
@@ -277,4 +279,4 @@ TEST_F(ColourPickerTest, SwatchShowsTheColourOrTheButtonFace)
     EXPECT_EQ(picker.grab().toImage().pixelColor(inSwatch), picker.palette().color(QPalette::Button));
 }
 
-}  // namespace
+} // namespace

@@ -13,27 +13,27 @@
 
 namespace {
 
-QPlainTextEdit* editOf(QWidget* dialog)
+QPlainTextEdit *editOf(QWidget *dialog)
 {
-    return dialog->findChild<QPlainTextEdit*>(QStringLiteral("textEdit"));
+    return dialog->findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
 }
 
-QPushButton* buttonOf(QWidget* dialog, const char* name)
+QPushButton *buttonOf(QWidget *dialog, const char *name)
 {
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
 // Runs `answer` on the modal dialog once its loop has started.
-void whenModal(std::function<void(QWidget*)> answer)
+void whenModal(std::function<void(QWidget *)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget *modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         answer(modal);
     });
 }
 
-QFont testFont(const char* family, int pixels)
+QFont testFont(const char *family, int pixels)
 {
     QFont font;
     font.setFamily(QString::fromLatin1(family));
@@ -57,22 +57,22 @@ TEST(TextInputDlg, ShowsItsTextsAndStartingText)
 
 // Typing "ab", Return, "cd" and ending the dialog one way or another.
 struct EndingCase {
-    const char* name;
-    std::function<void(CTextInputDlg&)> end;
+    const char *name;
+    std::function<void(CTextInputDlg &)> end;
     int result;
-    const char* text;
+    const char *text;
 };
 
 class TextInputEnding : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(TextInputEnding, ReturnStartsANewLineAndOnlyOkTakesTheText)
 {
-    const EndingCase& c = GetParam();
+    const EndingCase &c = GetParam();
     CTextInputDlg dialog(nullptr, QStringLiteral("before"));
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    QPlainTextEdit* edit = editOf(&dialog);
+    QPlainTextEdit *edit = editOf(&dialog);
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("ab"));
     QTest::keyClick(edit, Qt::Key_Return);
@@ -87,14 +87,14 @@ TEST_P(TextInputEnding, ReturnStartsANewLineAndOnlyOkTakesTheText)
 INSTANTIATE_TEST_SUITE_P(
     Table, TextInputEnding,
     ::testing::Values(
-        EndingCase{"OkButton", [](CTextInputDlg& d) { QTest::mouseClick(buttonOf(&d, "okButton"), Qt::LeftButton); },
+        EndingCase{"OkButton", [](CTextInputDlg &d) { QTest::mouseClick(buttonOf(&d, "okButton"), Qt::LeftButton); },
                    QDialog::Accepted, "ab\r\ncd"},
         EndingCase{"CancelButton",
-                   [](CTextInputDlg& d) { QTest::mouseClick(buttonOf(&d, "cancelButton"), Qt::LeftButton); },
+                   [](CTextInputDlg &d) { QTest::mouseClick(buttonOf(&d, "cancelButton"), Qt::LeftButton); },
                    QDialog::Rejected, "before"},
-        EndingCase{"Escape", [](CTextInputDlg& d) { QTest::keyClick(editOf(&d), Qt::Key_Escape); }, QDialog::Rejected,
+        EndingCase{"Escape", [](CTextInputDlg &d) { QTest::keyClick(editOf(&d), Qt::Key_Escape); }, QDialog::Rejected,
                    "before"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextInputDlg, FontButtonChangesTheEditFontAtOnce)
 {
@@ -104,8 +104,8 @@ TEST(TextInputDlg, FontButtonChangesTheEditFontAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QFont picked = testFont("DejaVu Serif", 22);
     picked.setUnderline(true);
-    whenModal([picked](QWidget* modal) {
-        auto* fonts = qobject_cast<QFontDialog*>(modal);
+    whenModal([picked](QWidget *modal) {
+        auto *fonts = qobject_cast<QFontDialog *>(modal);
         ASSERT_NE(fonts, nullptr);
         EXPECT_EQ(fonts->currentFont().family(), QStringLiteral("DejaVu Sans"));
         fonts->setCurrentFont(picked);
@@ -125,7 +125,7 @@ TEST(TextInputDlg, FontDialogCancelKeepsTheFont)
     dialog.SetFont(start);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     QTest::mouseClick(buttonOf(&dialog, "fontButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.GetFont(), start);
     dialog.reject();
@@ -133,7 +133,7 @@ TEST(TextInputDlg, FontDialogCancelKeepsTheFont)
 
 // The modal round trip the tools use: text and font go in, and come back only on OK.
 struct RoundTripCase {
-    const char* name;
+    const char *name;
     bool pickFont;
     bool accept;
 };
@@ -142,19 +142,19 @@ class RunTextInput : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RunTextInput, AnswersOnlyOnOk)
 {
-    const RoundTripCase& c = GetParam();
+    const RoundTripCase &c = GetParam();
     QString text = QStringLiteral("start");
     const QFont start = testFont("DejaVu Sans", 12);
     QFont font = start;
-    whenModal([c](QWidget* modal) {
-        auto* dialog = qobject_cast<CTextInputDlg*>(modal);
+    whenModal([c](QWidget *modal) {
+        auto *dialog = qobject_cast<CTextInputDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(editOf(dialog)->toPlainText(), QStringLiteral("start"));
         EXPECT_EQ(editOf(dialog)->font().family(), QStringLiteral("DejaVu Sans"));
         if (c.pickFont) {
-            whenModal([](QWidget* fonts) {
-                qobject_cast<QFontDialog*>(fonts)->setCurrentFont(testFont("DejaVu Serif", 20));
-                qobject_cast<QFontDialog*>(fonts)->accept();
+            whenModal([](QWidget *fonts) {
+                qobject_cast<QFontDialog *>(fonts)->setCurrentFont(testFont("DejaVu Serif", 20));
+                qobject_cast<QFontDialog *>(fonts)->accept();
             });
             QTest::mouseClick(buttonOf(dialog, "fontButton"), Qt::LeftButton);
         }
@@ -175,6 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Table, RunTextInput,
                          ::testing::Values(RoundTripCase{"Ok", false, true}, RoundTripCase{"Cancel", false, false},
                                            RoundTripCase{"FontThenOk", true, true},
                                            RoundTripCase{"FontThenCancel", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

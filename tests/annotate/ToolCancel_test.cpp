@@ -13,9 +13,9 @@ namespace {
 class ToolCancel;
 
 struct InterruptCase {
-    const char* name;
+    const char *name;
     int shape;
-    std::function<void(ToolCancel&)> start;
+    std::function<void(ToolCancel &)> start;
 };
 
 class ToolCancel : public ToolTest, public ::testing::WithParamInterface<InterruptCase> {
@@ -28,8 +28,8 @@ public:
 
 TEST_P(ToolCancel, CancelLeavesNoHalfMadeObject)
 {
-    const InterruptCase& c = GetParam();
-    auto* kept = cell.Add(newRect(300, 300, 340, 340));
+    const InterruptCase &c = GetParam();
+    auto *kept = cell.Add(newRect(300, 300, 340, 340));
     context.m_nShape = c.shape;
     c.start(*this);
 
@@ -49,36 +49,34 @@ TEST_P(ToolCancel, CancelLeavesNoHalfMadeObject)
     if (c.shape == CAnnotationTool::polygonShape || c.shape == CAnnotationTool::angleShape) {
         Click(50, 50);
         ASSERT_EQ(cell.objects.size(), 2u);
-        EXPECT_EQ(dynamic_cast<CDrawPoly*>(cell.Object(1))->m_points.front(), CFloatPoint(50, 50));
+        EXPECT_EQ(dynamic_cast<CDrawPoly *>(cell.Object(1))->m_points.front(), CFloatPoint(50, 50));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ToolCancel,
-    ::testing::Values(
-        InterruptCase{"PolygonBetweenClicks", CAnnotationTool::polygonShape,
-                      [](ToolCancel& self) {
-                          self.Click(100, 100);
-                          self.Move(150, 100);
-                          self.Click(150, 100);
-                          self.Move(150, 150);
-                      }},
-        InterruptCase{"AngleAfterOneClick", CAnnotationTool::angleShape,
-                      [](ToolCancel& self) {
-                          self.Click(100, 100);
-                          self.Move(150, 120);
-                      }},
-        InterruptCase{"RectangleMidDrag", CAnnotationTool::rectangleShape,
-                      [](ToolCancel& self) {
-                          self.Down(100, 100);
-                          self.Drag(150, 150);
-                      }},
-        InterruptCase{"NetMidDrag", CAnnotationTool::selectShape,
-                      [](ToolCancel& self) {
-                          self.Down(10, 10);
-                          self.Drag(400, 400);
-                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ToolCancel,
+                         ::testing::Values(InterruptCase{"PolygonBetweenClicks", CAnnotationTool::polygonShape,
+                                                         [](ToolCancel &self) {
+                                                             self.Click(100, 100);
+                                                             self.Move(150, 100);
+                                                             self.Click(150, 100);
+                                                             self.Move(150, 150);
+                                                         }},
+                                           InterruptCase{"AngleAfterOneClick", CAnnotationTool::angleShape,
+                                                         [](ToolCancel &self) {
+                                                             self.Click(100, 100);
+                                                             self.Move(150, 120);
+                                                         }},
+                                           InterruptCase{"RectangleMidDrag", CAnnotationTool::rectangleShape,
+                                                         [](ToolCancel &self) {
+                                                             self.Down(100, 100);
+                                                             self.Drag(150, 150);
+                                                         }},
+                                           InterruptCase{"NetMidDrag", CAnnotationTool::selectShape,
+                                                         [](ToolCancel &self) {
+                                                             self.Down(10, 10);
+                                                             self.Drag(400, 400);
+                                                         }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, CancelRepaintsWhereTheDroppedObjectWas)
 {
@@ -106,7 +104,7 @@ TEST_F(ToolTest, ClosedCellIsNeverTouchedAgain)
     Move(120, 120);
     Click(200, 200);
     ASSERT_EQ(cell.objects.size(), 1u);
-    EXPECT_EQ(dynamic_cast<CDrawPoly*>(cell.Object(0))->m_points.front(), CFloatPoint(200, 200));
+    EXPECT_EQ(dynamic_cast<CDrawPoly *>(cell.Object(0))->m_points.front(), CFloatPoint(200, 200));
 }
 
 TEST_F(ToolTest, DrawingOnAnotherCellStartsAfreshThere)
@@ -121,8 +119,8 @@ TEST_F(ToolTest, DrawingOnAnotherCellStartsAfreshThere)
     Click(50, 50);
     ASSERT_EQ(cell.objects.size(), 1u);
     ASSERT_EQ(other.objects.size(), 1u);
-    EXPECT_EQ(dynamic_cast<CDrawPoly*>(cell.Object(0))->m_points.size(), 2u);
-    EXPECT_EQ(dynamic_cast<CDrawPoly*>(other.Object(0))->m_points, (std::vector<CFloatPoint>{{100, 100}, {101, 100}}));
+    EXPECT_EQ(dynamic_cast<CDrawPoly *>(cell.Object(0))->m_points.size(), 2u);
+    EXPECT_EQ(dynamic_cast<CDrawPoly *>(other.Object(0))->m_points, (std::vector<CFloatPoint>{{100, 100}, {101, 100}}));
     context.CancelAll(&cell.selection, &cell.objects);
 }
 
@@ -138,7 +136,7 @@ TEST_F(ToolTest, DeletedDrawingIsForgotten)
     EXPECT_TRUE(cell.objects.empty());
     Click(40, 40);
     ASSERT_EQ(cell.objects.size(), 1u);
-    EXPECT_EQ(dynamic_cast<CDrawPoly*>(cell.Object(0))->m_points.front(), CFloatPoint(40, 40));
+    EXPECT_EQ(dynamic_cast<CDrawPoly *>(cell.Object(0))->m_points.front(), CFloatPoint(40, 40));
 }
 
-}  // namespace
+} // namespace

@@ -23,17 +23,19 @@ public:
     };
 
     void Repaint() override { ++repaints; }
-    void RepaintRect(const CRect& rect) override { repaintRects.push_back(rect); }
+    void RepaintRect(const CRect &rect) override { repaintRects.push_back(rect); }
     void SetCursor(Qt::CursorShape shape) override { cursor = shape; }
     void SetFreehandCursor() override { freehandCursor = true; }
-    bool AskText(QString& text, QFont& font) override
+    bool AskText(QString &text, QFont &font) override
     {
         askedTexts.push_back(text);
         askedFonts.push_back(font);
-        if (answers.empty()) return false;
+        if (answers.empty())
+            return false;
         const std::optional<Answer> answer = answers.front();
         answers.pop_front();
-        if (!answer) return false;
+        if (!answer)
+            return false;
         text = answer->text;
         font = answer->font;
         return true;
@@ -45,7 +47,7 @@ public:
     bool freehandCursor = false;
     std::vector<QString> askedTexts;
     std::vector<QFont> askedFonts;
-    std::deque<std::optional<Answer>> answers;  // nullopt answers Cancel
+    std::deque<std::optional<Answer>> answers; // nullopt answers Cancel
 };
 
 // The lists of one cell; owns every object left in them.
@@ -54,22 +56,21 @@ struct CellLists {
     CAnnotationList objects;
 
     CellLists() = default;
-    CellLists(const CellLists&) = delete;
-    CellLists& operator=(const CellLists&) = delete;
+    CellLists(const CellLists &) = delete;
+    CellLists &operator=(const CellLists &) = delete;
     ~CellLists() { Clear(); }
 
     void Clear()
     {
         selection.clear();
         while (!objects.empty()) {
-            CCellAnnotation* object = objects.front();
+            CCellAnnotation *object = objects.front();
             objects.pop_front();
             object->Remove();
         }
     }
     // Adds an object the way a cell holds one: drawn last, with the view's mapping.
-    template <class T>
-    T* Add(T* object)
+    template <class T> T *Add(T *object)
     {
         object->m_fZoom = 1.0f;
         object->m_fCenterX = 256.0f;
@@ -77,7 +78,7 @@ struct CellLists {
         objects.push_back(object);
         return object;
     }
-    CDrawObj* Object(size_t index) const
+    CDrawObj *Object(size_t index) const
     {
         auto it = objects.begin();
         std::advance(it, index);
@@ -87,10 +88,11 @@ struct CellLists {
     std::vector<int> SelectedIndexes() const
     {
         std::vector<int> indexes;
-        for (CCellAnnotation* entry : selection) {
+        for (CCellAnnotation *entry : selection) {
             int i = 0;
-            for (CCellAnnotation* object : objects) {
-                if (object == entry) indexes.push_back(i);
+            for (CCellAnnotation *object : objects) {
+                if (object == entry)
+                    indexes.push_back(i);
                 ++i;
             }
         }
@@ -99,9 +101,9 @@ struct CellLists {
 };
 
 // A rectangle annotation on image pixels (l, t, r, b).
-inline CDrawRect* newRect(float l, float t, float r, float b, int kind = CDrawRect::rectangle)
+inline CDrawRect *newRect(float l, float t, float r, float b, int kind = CDrawRect::rectangle)
 {
-    auto* rect = new CDrawRect(CFloatRect(l, t, r, b));
+    auto *rect = new CDrawRect(CFloatRect(l, t, r, b));
     rect->m_nShape = kind;
     return rect;
 }
@@ -126,10 +128,13 @@ protected:
     {
         context.SetCellMapping(1.0f, 512, 512, 256.0f, 256.0f, rowSpacing, columnSpacing);
     }
-    CAnnotationTool& Tool() { return *context.GetTool(context.m_nShape); }
+    CAnnotationTool &Tool() { return *context.GetTool(context.m_nShape); }
     static MouseInput At(int x, int y, unsigned flags = 0) { return MouseInput{flags, CPoint(x, y), nullptr, 0}; }
 
-    void Down(int x, int y, unsigned flags = 0) { Tool().OnLButtonDown(cell.selection, cell.objects, At(x, y, flags | MK_LBUTTON)); }
+    void Down(int x, int y, unsigned flags = 0)
+    {
+        Tool().OnLButtonDown(cell.selection, cell.objects, At(x, y, flags | MK_LBUTTON));
+    }
     void Move(int x, int y, unsigned flags = 0) { Tool().OnMouseMove(cell.selection, cell.objects, At(x, y, flags)); }
     void Drag(int x, int y, unsigned flags = 0) { Move(x, y, flags | MK_LBUTTON); }
     void Up(int x, int y, unsigned flags = 0) { Tool().OnLButtonUp(cell.selection, cell.objects, At(x, y, flags)); }

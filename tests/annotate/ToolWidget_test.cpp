@@ -30,7 +30,7 @@ namespace {
 
 class CellCanvas : public QWidget, public CToolHost {
 public:
-    explicit CellCanvas(const QString& path)
+    explicit CellCanvas(const QString &path)
     {
         resize(254, 254);
         setMouseTracking(true);
@@ -47,17 +47,17 @@ public:
         CDrawObj::SetRepaintHandler(nullptr);
     }
 
-    CImageCell& Cell() { return m_cell; }
-    CToolContext& Tools() { return m_tools; }
+    CImageCell &Cell() { return m_cell; }
+    CToolContext &Tools() { return m_tools; }
 
     void Repaint() override { update(); }
-    void RepaintRect(const CRect& rect) override { update(QRect(rect.left, rect.top, rect.Width(), rect.Height())); }
+    void RepaintRect(const CRect &rect) override { update(QRect(rect.left, rect.top, rect.Width(), rect.Height())); }
     void SetCursor(Qt::CursorShape shape) override { setCursor(shape); }
     void SetFreehandCursor() override { setCursor(Qt::CrossCursor); }
-    bool AskText(QString& text, QFont& font) override { return RunTextInputDialog(text, font); }
+    bool AskText(QString &text, QFont &font) override { return RunTextInputDialog(text, font); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         const CRect all(0, 0, width(), height());
@@ -68,41 +68,48 @@ protected:
             painter.drawRect(net.left, net.top, net.Width() - 1, net.Height() - 1);
         }
     }
-    void mousePressEvent(QMouseEvent* event) override { HandOff(&CAnnotationTool::OnLButtonDown, event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { HandOff(&CAnnotationTool::OnLButtonUp, event); }
-    void mouseMoveEvent(QMouseEvent* event) override { HandOff(&CAnnotationTool::OnMouseMove, event); }
+    void mousePressEvent(QMouseEvent *event) override { HandOff(&CAnnotationTool::OnLButtonDown, event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { HandOff(&CAnnotationTool::OnLButtonUp, event); }
+    void mouseMoveEvent(QMouseEvent *event) override { HandOff(&CAnnotationTool::OnMouseMove, event); }
     // The second press of a double click comes as this event alone; it is not a press again.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { HandOff(&CAnnotationTool::OnLButtonDblClk, event); }
-    void keyPressEvent(QKeyEvent* event) override
+    void mouseDoubleClickEvent(QMouseEvent *event) override { HandOff(&CAnnotationTool::OnLButtonDblClk, event); }
+    void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+        if (event->key() != Qt::Key_Escape)
+            return QWidget::keyPressEvent(event);
         m_tools.CancelAll(&m_cell.GetSelection(), &m_cell.GetObjects());
         m_tools.m_nShape = CAnnotationTool::selectShape;
         update();
     }
 
 private:
-    using Handler = void (CAnnotationTool::*)(CAnnotationList&, CAnnotationList&, const MouseInput&);
+    using Handler = void (CAnnotationTool::*)(CAnnotationList &, CAnnotationList &, const MouseInput &);
 
-    static unsigned FlagsOf(const QMouseEvent* event)
+    static unsigned FlagsOf(const QMouseEvent *event)
     {
         unsigned flags = 0;
-        if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
-        if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
-        if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
-        if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+        if (event->buttons() & Qt::LeftButton)
+            flags |= MK_LBUTTON;
+        if (event->buttons() & Qt::RightButton)
+            flags |= MK_RBUTTON;
+        if (event->modifiers() & Qt::ShiftModifier)
+            flags |= MK_SHIFT;
+        if (event->modifiers() & Qt::ControlModifier)
+            flags |= MK_CONTROL;
         return flags;
     }
 
-    void HandOff(Handler handler, QMouseEvent* event)
+    void HandOff(Handler handler, QMouseEvent *event)
     {
-        CAnnotationTool* tool = m_tools.GetTool(m_tools.m_nShape);
-        const CDib* dib = m_cell.GetDib();
-        if (!tool || !dib) return;
+        CAnnotationTool *tool = m_tools.GetTool(m_tools.m_nShape);
+        const CDib *dib = m_cell.GetDib();
+        if (!tool || !dib)
+            return;
         m_tools.SetCellMapping(m_cell.GetZoom(), dib->GetWidth(), dib->GetHeight(), m_cell.GetCenterX(),
-                                        m_cell.GetCenterY(), m_cell.GetRowSpacing(), m_cell.GetColumnSpacing());
+                               m_cell.GetCenterY(), m_cell.GetRowSpacing(), m_cell.GetColumnSpacing());
         const QPoint at = event->position().toPoint();
-        (tool->*handler)(m_cell.GetSelection(), m_cell.GetObjects(), MouseInput{FlagsOf(event), CPoint(at.x(), at.y())});
+        (tool->*handler)(m_cell.GetSelection(), m_cell.GetObjects(),
+                         MouseInput{FlagsOf(event), CPoint(at.x(), at.y())});
     }
 
     CImageFile m_file;
@@ -127,9 +134,9 @@ protected:
     }
     void TearDown() override { canvas.reset(); }
 
-    CAnnotationList& Objects() { return canvas->Cell().GetObjects(); }
-    CAnnotationList& Selection() { return canvas->Cell().GetSelection(); }
-    CDrawObj* Object(size_t index)
+    CAnnotationList &Objects() { return canvas->Cell().GetObjects(); }
+    CAnnotationList &Selection() { return canvas->Cell().GetSelection(); }
+    CDrawObj *Object(size_t index)
     {
         auto it = Objects().begin();
         std::advance(it, index);
@@ -140,10 +147,19 @@ protected:
     static QPoint Window(int x, int y) { return QPoint(2 * x - 1, 2 * y - 1); }
 
     // Mouse events at image points.
-    void Press(int x, int y, Qt::KeyboardModifiers keys = {}) { QTest::mousePress(canvas.get(), Qt::LeftButton, keys, Window(x, y)); }
+    void Press(int x, int y, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(canvas.get(), Qt::LeftButton, keys, Window(x, y));
+    }
     void MoveTo(int x, int y) { QTest::mouseMove(canvas.get(), Window(x, y)); }
-    void Release(int x, int y, Qt::KeyboardModifiers keys = {}) { QTest::mouseRelease(canvas.get(), Qt::LeftButton, keys, Window(x, y)); }
-    void ClickAt(int x, int y, Qt::KeyboardModifiers keys = {}) { QTest::mouseClick(canvas.get(), Qt::LeftButton, keys, Window(x, y)); }
+    void Release(int x, int y, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseRelease(canvas.get(), Qt::LeftButton, keys, Window(x, y));
+    }
+    void ClickAt(int x, int y, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, keys, Window(x, y));
+    }
     void DoubleClickAt(int x, int y)
     {
         ClickAt(x, y);
@@ -165,7 +181,8 @@ protected:
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const QColor c = shot.pixelColor(at.x() + dx, at.y() + dy);
-                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    return true;
             }
         }
         return false;
@@ -181,7 +198,7 @@ TEST_F(ToolWidget, RectangleDrawnWithTheMouseIsMeasuredInMillimetres)
     DragWithMouse(30, 30, 50, 45);
 
     ASSERT_EQ(Objects().size(), 1u);
-    auto* rect = dynamic_cast<CDrawRect*>(Object(0));
+    auto *rect = dynamic_cast<CDrawRect *>(Object(0));
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->m_position, CFloatRect(50, 45, 30, 30));
     EXPECT_TRUE(rect->m_bSpacingKnown);
@@ -225,7 +242,7 @@ TEST_F(ToolWidget, NetDraggedWithTheMouseSelectsWhatLiesInside)
 TEST_F(ToolWidget, PolygonClickedAndDoubleClickedWithTheMouse)
 {
     canvas->Tools().m_nShape = CAnnotationTool::polygonShape;
-    for (const QPoint& p : {QPoint(20, 20), QPoint(60, 20), QPoint(60, 50)}) {
+    for (const QPoint &p : {QPoint(20, 20), QPoint(60, 20), QPoint(60, 50)}) {
         MoveTo(p.x(), p.y());
         ClickAt(p.x(), p.y());
     }
@@ -233,7 +250,7 @@ TEST_F(ToolWidget, PolygonClickedAndDoubleClickedWithTheMouse)
     DoubleClickAt(20, 50);
 
     ASSERT_EQ(Objects().size(), 1u);
-    auto* polygon = dynamic_cast<CDrawPoly*>(Object(0));
+    auto *polygon = dynamic_cast<CDrawPoly *>(Object(0));
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->m_points, (std::vector<CFloatPoint>{{20, 20}, {60, 20}, {60, 50}, {20, 50}}));
     // About 40 x 30 image pixels of the slice's spacing.
@@ -262,21 +279,23 @@ TEST_F(ToolWidget, EscapeDropsAHalfDrawnAngle)
 // Answers the text dialog once it is up: types `text` and presses OK or Cancel. Waits for the
 // dialog through the event loop, a bounded number of turns, so a missing dialog fails the test
 // instead of leaving it waiting.
-void answerTextDialog(const QString& text, bool ok, QString* shownText = nullptr, int turnsLeft = 100)
+void answerTextDialog(const QString &text, bool ok, QString *shownText = nullptr, int turnsLeft = 100)
 {
     QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<CTextInputDlg*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<CTextInputDlg *>(QApplication::activeModalWidget());
         if (!dialog) {
             ASSERT_GT(turnsLeft, 0) << "the text dialog never opened";
             answerTextDialog(text, ok, shownText, turnsLeft - 1);
             return;
         }
-        auto* edit = dialog->findChild<QPlainTextEdit*>(QStringLiteral("textEdit"));
-        if (shownText) *shownText = edit->toPlainText();
+        auto *edit = dialog->findChild<QPlainTextEdit *>(QStringLiteral("textEdit"));
+        if (shownText)
+            *shownText = edit->toPlainText();
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton *>(ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton")),
+            Qt::LeftButton);
     });
 }
 
@@ -286,7 +305,7 @@ TEST_F(ToolWidget, TextTypedInTheDialogAndEditedByDoubleClick)
     answerTextDialog(QStringLiteral("left lung"), true);
     ClickAt(30, 30);
     ASSERT_EQ(Objects().size(), 1u);
-    auto* text = dynamic_cast<CDrawText*>(Object(0));
+    auto *text = dynamic_cast<CDrawText *>(Object(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_text, QStringLiteral("left lung"));
     EXPECT_EQ(text->m_position.TopLeft(), CFloatPoint(30, 30));
@@ -307,4 +326,4 @@ TEST_F(ToolWidget, TextTypedInTheDialogAndEditedByDoubleClick)
     EXPECT_EQ(text->m_text, QStringLiteral("right lung"));
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("profile")));
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
         m_app = std::make_unique<CQuenviaApp>(m_folder.path() + u'/', uniqueName(QStringLiteral("quenvia-proptest")));
         ASSERT_TRUE(m_app->InitInstance({pydicomFile("CT_small.dcm")}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app->mainFrame()));
@@ -58,10 +59,10 @@ protected:
         QDir::setCurrent(m_previousFolder);
     }
 
-    CQuenviaView* view() { return m_app->view(); }
-    CImageCell& current()
+    CQuenviaView *view() { return m_app->view(); }
+    CImageCell &current()
     {
-        CImageSet& set = m_app->document()->GetImageSet();
+        CImageSet &set = m_app->document()->GetImageSet();
         return *set.GetCell(set.GetCurrentIndex());
     }
     // The window point of bitmap pixel (x, y) of the current cell.
@@ -76,7 +77,7 @@ protected:
     }
 
     // An arrow drawn with the mouse after the arrow command, as the user draws one.
-    CDrawRect* drawArrow()
+    CDrawRect *drawArrow()
     {
         EXPECT_TRUE(m_app->mainFrame()->router().execute(Cmd::DrawArrow));
         const QPoint from = at(20, 64), to = at(110, 64);
@@ -85,16 +86,17 @@ protected:
         QTest::mouseMove(view(), to);
         QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
         EXPECT_EQ(current().GetObjects().size(), 1u);
-        return current().GetObjects().empty() ? nullptr : dynamic_cast<CDrawRect*>(AsDrawObj(current().GetObjects().front()));
+        return current().GetObjects().empty() ? nullptr
+                                              : dynamic_cast<CDrawRect *>(AsDrawObj(current().GetObjects().front()));
     }
 
     // The selection tool's properties operation on the cell's sole annotation, with `answer`
     // run on the sheet it opens.
-    void editProperties(std::function<void(QWidget*)> answer)
+    void editProperties(std::function<void(QWidget *)> answer)
     {
         bool shown = false;
         QTimer::singleShot(0, [&shown, answer] {
-            auto* sheet = qobject_cast<CDrawProperty*>(QApplication::activeModalWidget());
+            auto *sheet = qobject_cast<CDrawProperty *>(QApplication::activeModalWidget());
             ASSERT_NE(sheet, nullptr);
             shown = true;
             answer(sheet);
@@ -104,12 +106,13 @@ protected:
     }
 
     // Pixels of the annotation colour in the band 2 to 6 pixels above the arrow's shaft.
-    int pixelsAboveTheShaft(const QImage& page)
+    int pixelsAboveTheShaft(const QImage &page)
     {
         const QPoint from = at(40, 64), to = at(90, 64);
         int count = 0;
         for (int x = from.x(); x < to.x(); ++x)
-            for (int dy = 2; dy <= 6; ++dy) count += page.pixel(x, from.y() - dy) == m_annotationPixel;
+            for (int dy = 2; dy <= 6; ++dy)
+                count += page.pixel(x, from.y() - dy) == m_annotationPixel;
         return count;
     }
 
@@ -123,15 +126,15 @@ protected:
 
 TEST_F(AnnotationPropertiesTest, OkWidensTheArrowInTheNextPaint)
 {
-    CDrawRect* arrow = drawArrow();
+    CDrawRect *arrow = drawArrow();
     ASSERT_NE(arrow, nullptr);
     const QImage before = view()->pagePicture();
     m_annotationPixel = before.pixel(at(60, 64));
     ASSERT_EQ(pixelsAboveTheShaft(before), 0);
 
-    editProperties([](QWidget* sheet) {
-        sheet->findChild<QSpinBox*>(QStringLiteral("lineWidth"))->setValue(12);
-        sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    editProperties([](QWidget *sheet) {
+        sheet->findChild<QSpinBox *>(QStringLiteral("lineWidth"))->setValue(12);
+        sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(arrow->m_logpen.lopnWidth, CPoint(12, 12));
     EXPECT_GT(pixelsAboveTheShaft(view()->pagePicture()), 100);
@@ -140,15 +143,15 @@ TEST_F(AnnotationPropertiesTest, OkWidensTheArrowInTheNextPaint)
 
 TEST_F(AnnotationPropertiesTest, CancelLeavesThePictureAsItWas)
 {
-    CDrawRect* arrow = drawArrow();
+    CDrawRect *arrow = drawArrow();
     ASSERT_NE(arrow, nullptr);
     const QImage before = view()->pagePicture();
-    editProperties([](QWidget* sheet) {
-        sheet->findChild<QSpinBox*>(QStringLiteral("lineWidth"))->setValue(12);
-        sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    editProperties([](QWidget *sheet) {
+        sheet->findChild<QSpinBox *>(QStringLiteral("lineWidth"))->setValue(12);
+        sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(arrow->m_logpen.lopnWidth, CPoint(1, 1));
     EXPECT_EQ(view()->pagePicture(), before);
 }
 
-}  // namespace
+} // namespace

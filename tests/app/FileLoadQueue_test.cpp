@@ -12,7 +12,7 @@ namespace {
 
 // An opener that fails every path starting with "bad" and logs what happens, in order.
 struct Recorder {
-    bool open(const QString& path, bool remember, QString& reason)
+    bool open(const QString &path, bool remember, QString &reason)
     {
         events.append(QStringLiteral("open %1%2").arg(path, remember ? QStringLiteral(" *") : QString()));
         if (!path.startsWith(QLatin1String("bad")))
@@ -22,7 +22,7 @@ struct Recorder {
     }
     CFileLoadQueue::OpenFile opener()
     {
-        return [this](const QString& path, bool remember, QString& reason) { return open(path, remember, reason); };
+        return [this](const QString &path, bool remember, QString &reason) { return open(path, remember, reason); };
     }
 
     QStringList events;
@@ -66,7 +66,7 @@ TEST(FileLoadQueue, TheEventLoopTurnsBetweenFilesAndTheFirstFileGoesAlone)
     Recorder recorder;
     // A zero slice: one file per turn, so every turn shows where the event loop ran.
     CFileLoadQueue zeroSlice(
-        [&](const QString& path, bool remember, QString& reason) {
+        [&](const QString &path, bool remember, QString &reason) {
             QTimer::singleShot(0, [&recorder, path] { recorder.events.append(QStringLiteral("turn after ") + path); });
             return recorder.open(path, remember, reason);
         },
@@ -81,7 +81,7 @@ TEST(FileLoadQueue, TheEventLoopTurnsBetweenFilesAndTheFirstFileGoesAlone)
     // A long slice still shows the first file before reading the others.
     recorder.events.clear();
     CFileLoadQueue longSlice(
-        [&](const QString& path, bool remember, QString& reason) {
+        [&](const QString &path, bool remember, QString &reason) {
             QTimer::singleShot(0, [&recorder, path] { recorder.events.append(QStringLiteral("turn after ") + path); });
             return recorder.open(path, remember, reason);
         },
@@ -98,9 +98,9 @@ TEST(FileLoadQueue, AFileQueuedWhileTheOpenerWaitsInAMessageBoxIsNotOpenedInside
     int depth = 0;
     int deepest = 0;
     QStringList opened;
-    CFileLoadQueue* queueRef = nullptr;
+    CFileLoadQueue *queueRef = nullptr;
     CFileLoadQueue queue(
-        [&](const QString& path, bool, QString&) {
+        [&](const QString &path, bool, QString &) {
             ++depth;
             deepest = std::max(deepest, depth);
             opened.append(path);
@@ -123,4 +123,4 @@ TEST(FileLoadQueue, AFileQueuedWhileTheOpenerWaitsInAMessageBoxIsNotOpenedInside
     EXPECT_EQ(opened, (QStringList{"first", "announced"}));
 }
 
-}  // namespace
+} // namespace

@@ -11,9 +11,9 @@
 
 namespace {
 
-QString labelText(const QWidget& dialog, const char* name)
+QString labelText(const QWidget &dialog, const char *name)
 {
-    const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    const auto *label = dialog.findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
@@ -21,7 +21,8 @@ TEST(HistogramDlg, ShowsTheExtremesAndPaintsTheBars)
 {
     // 4 × 4 at 8 bits: twelve pixels of 200, four of 50.
     std::vector<std::uint8_t> bits(16, 200);
-    for (int i = 0; i < 4; ++i) bits[i] = 50;
+    for (int i = 0; i < 4; ++i)
+        bits[i] = 50;
     CHistogramDlg dialog(bits.data(), 4, 4, 8);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("直方图"));
     EXPECT_EQ(labelText(dialog, "largestCount"), QStringLiteral("12"));
@@ -41,4 +42,4 @@ TEST(HistogramDlg, ShowsTheExtremesAndPaintsTheBars)
     EXPECT_EQ(shot.pixelColor(12 + 128, 140), QColor(128, 128, 128));
 }
 
-}  // namespace
+} // namespace

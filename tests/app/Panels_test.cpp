@@ -39,7 +39,10 @@
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class AppPanelsTest : public ::testing::Test {
 protected:
@@ -49,7 +52,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("profile")));
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
     }
     void TearDown() override
     {
@@ -57,7 +61,7 @@ protected:
         QDir::setCurrent(m_previousFolder);
     }
 
-    void start(const QStringList& files)
+    void start(const QStringList &files)
     {
         m_app = std::make_unique<CQuenviaApp>(m_folder.path() + u'/', uniqueName(QStringLiteral("quenvia-panels")));
         ASSERT_TRUE(m_app->InitInstance(files));
@@ -70,11 +74,10 @@ protected:
         m_app.reset();
     }
 
-    CPanelBar& bar() const { return *m_app->mainFrame()->panels(); }
-    CQuenviaView& view() const { return *m_app->view(); }
-    CImageSet& images() const { return m_app->document()->GetImageSet(); }
-    template <typename T>
-    T& expand(const char* caption)
+    CPanelBar &bar() const { return *m_app->mainFrame()->panels(); }
+    CQuenviaView &view() const { return *m_app->view(); }
+    CImageSet &images() const { return m_app->document()->GetImageSet(); }
+    template <typename T> T &expand(const char *caption)
     {
         bar().ExpandPanel(u8(caption), true);
         return *bar().findPanel<T>(u8(caption));
@@ -119,20 +122,23 @@ TEST_F(AppPanelsTest, ThePanelBarStandsAtTheLeftEdgeWithTheImageToolsExpanded)
 }
 
 struct ClickCase {
-    const char* name;
-    const char* panel;
+    const char *name;
+    const char *panel;
     int control;
     int command;
-    std::function<bool(const CQuenviaView&, const CImageSet&)> holds;
+    std::function<bool(const CQuenviaView &, const CImageSet &)> holds;
 };
 
-std::ostream& operator<<(std::ostream& out, const ClickCase& c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const ClickCase &c)
+{
+    return out << c.name;
+}
 
 class PanelClick : public AppPanelsTest, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PanelClick, TheClickHasRunTheViewsCommand)
 {
-    const ClickCase& c = GetParam();
+    const ClickCase &c = GetParam();
     start({pydicomFile(QStringLiteral("CT_small.dcm")), pydicomFile(QStringLiteral("MR_small.dcm"))});
     QSignalSpy sent(&m_app->mainFrame()->commands(), &CommandTable::commandExecuted);
     QTest::mouseClick(expand<CommandPanel>(c.panel).button(c.control), Qt::LeftButton);
@@ -150,29 +156,32 @@ TEST_F(AppPanelsTest, ThePrintPanelShowsTheFilmPrintDialog)
     EXPECT_TRUE(m_app->filmPrintDialog()->isVisible());
 }
 
-bool inMode(const CQuenviaView& view, int mode) { return view.mouseMode() == mode; }
+bool inMode(const CQuenviaView &view, int mode)
+{
+    return view.mouseMode() == mode;
+}
 
 const ClickCase kClickCases[] = {
-    {"Zoom", "图像处理", 1045, 32839, [](auto& v, auto&) { return inMode(v, CQuenviaView::ModeZoom); }},
-    {"Pan", "图像处理", 1044, 32838, [](auto& v, auto&) { return inMode(v, CQuenviaView::ModePan); }},
-    {"Window", "图像处理", 1043, 32840, [](auto& v, auto&) { return inMode(v, CQuenviaView::ModeWindow); }},
-    {"Magnifier", "图像处理", 1046, 32854, [](auto& v, auto&) { return inMode(v, CQuenviaView::ModeMagnifier); }},
+    {"Zoom", "图像处理", 1045, 32839, [](auto &v, auto &) { return inMode(v, CQuenviaView::ModeZoom); }},
+    {"Pan", "图像处理", 1044, 32838, [](auto &v, auto &) { return inMode(v, CQuenviaView::ModePan); }},
+    {"Window", "图像处理", 1043, 32840, [](auto &v, auto &) { return inMode(v, CQuenviaView::ModeWindow); }},
+    {"Magnifier", "图像处理", 1046, 32854, [](auto &v, auto &) { return inMode(v, CQuenviaView::ModeMagnifier); }},
     {"Line", "测量标注", 1095, 32866,
-     [](auto& v, auto&) {
+     [](auto &v, auto &) {
          return inMode(v, CQuenviaView::ModeAnnotate) && v.AnnotationTools().m_nShape == CAnnotationTool::lineShape;
      }},
-    {"FourPerPage", "显示格式", 1045, 32859, [](auto&, auto& s) { return s.GetRows() == 2 && s.GetColumns() == 2; }},
-    {"NinePerPage", "显示格式", 1046, 32860, [](auto&, auto& s) { return s.GetRows() == 3 && s.GetColumns() == 3; }},
-    {"CloseStudy", "其它工具", 1126, 32827, [](auto&, auto& s) { return s.GetCount() == 0; }},
+    {"FourPerPage", "显示格式", 1045, 32859, [](auto &, auto &s) { return s.GetRows() == 2 && s.GetColumns() == 2; }},
+    {"NinePerPage", "显示格式", 1046, 32860, [](auto &, auto &s) { return s.GetRows() == 3 && s.GetColumns() == 3; }},
+    {"CloseStudy", "其它工具", 1126, 32827, [](auto &, auto &s) { return s.GetCount() == 0; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(RunningProgram, PanelClick, ::testing::ValuesIn(kClickCases),
-                         [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClickCase> &info) { return std::string(info.param.name); });
 
 TEST_F(AppPanelsTest, TheWindowLevelSlidersFollowTheImageAndSetItsWindow)
 {
     start({pydicomFile(QStringLiteral("CT_small.dcm"))});
-    auto& panel = expand<CWindowLevelPanel>("窗宽窗位");
+    auto &panel = expand<CWindowLevelPanel>("窗宽窗位");
     EXPECT_EQ(panel.widthSlider()->value(), int(windowWidth()));
     EXPECT_EQ(panel.levelSlider()->value(), int(windowCentre()));
 
@@ -187,7 +196,7 @@ TEST_F(AppPanelsTest, TheWindowLevelSlidersFollowTheImageAndSetItsWindow)
 TEST_F(AppPanelsTest, AWindowDragMovesTheSlidersWithoutApplyingTheWindowAgain)
 {
     start({pydicomFile(QStringLiteral("CT_small.dcm"))});
-    auto& panel = expand<CWindowLevelPanel>("窗宽窗位");
+    auto &panel = expand<CWindowLevelPanel>("窗宽窗位");
     view().pagePicture();
     QSignalSpy applied(&view(), &CQuenviaView::windowLevelChanged);
     QSignalSpy requested(&panel, &CWindowLevelPanel::windowLevelRequested);
@@ -206,7 +215,7 @@ TEST_F(AppPanelsTest, AWindowDragMovesTheSlidersWithoutApplyingTheWindowAgain)
 TEST_F(AppPanelsTest, ApplyToAllReachesTheViewAtOnceAndTheNextStart)
 {
     start({});
-    auto& panel = expand<CWindowLevelPanel>("窗宽窗位");
+    auto &panel = expand<CWindowLevelPanel>("窗宽窗位");
     QTest::mouseClick(panel.applyAllBox(), Qt::LeftButton);
     EXPECT_TRUE(view().applyToAll());
     EXPECT_TRUE(settingsBytes().contains("IsApplyAllImage=1"));
@@ -225,20 +234,20 @@ TEST_F(AppPanelsTest, TheCinePanelPlaysStepsAndSetsTheSpeedWhilePlaying)
     const QString path = m_folder.filePath(QStringLiteral("frames.dcm"));
     ASSERT_TRUE(writeDicomFixture(path, tenFrames));
     start({path});
-    auto& cine = expand<CCinePanel>("电影播放");
+    auto &cine = expand<CCinePanel>("电影播放");
     const auto frame = [this] {
         int frame = 0, count = 0;
         images().GetFrame(&frame, &count);
         return frame;
     };
-    QTest::mouseClick(cine.button(32883), Qt::LeftButton);  // "最前": the last frame
+    QTest::mouseClick(cine.button(32883), Qt::LeftButton); // "最前": the last frame
     EXPECT_EQ(frame(), 9);
-    QTest::mouseClick(cine.button(32882), Qt::LeftButton);  // "最后": the first frame
+    QTest::mouseClick(cine.button(32882), Qt::LeftButton); // "最后": the first frame
     EXPECT_EQ(frame(), 0);
     QTest::mouseClick(cine.button(32881), Qt::LeftButton);
     EXPECT_EQ(frame(), 1);
 
-    QTest::keyClick(cine.speedSlider(), Qt::Key_End);  // not playing: the view ignores it
+    QTest::keyClick(cine.speedSlider(), Qt::Key_End); // not playing: the view ignores it
     EXPECT_FALSE(view().isCineTimerActive());
     QTest::mouseClick(cine.button(32877), Qt::LeftButton);
     ASSERT_TRUE(view().isCineTimerActive());
@@ -250,4 +259,4 @@ TEST_F(AppPanelsTest, TheCinePanelPlaysStepsAndSetsTheSpeedWhilePlaying)
     EXPECT_FALSE(view().isCineTimerActive());
 }
 
-}  // namespace
+} // namespace

@@ -47,13 +47,13 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
-#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -72,9 +72,9 @@ QString uniqueProgramName()
     return uniqueName(QStringLiteral("quenvia-apptest"));
 }
 
-QString sizeText(CImageCell* cell)
+QString sizeText(CImageCell *cell)
 {
-    CDicomImage* image = cell ? cell->GetImage() : nullptr;
+    CDicomImage *image = cell ? cell->GetImage() : nullptr;
     return image ? QStringLiteral("%1x%2").arg(image->GetWidth()).arg(image->GetHeight()) : QStringLiteral("none");
 }
 
@@ -86,7 +86,8 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("profile")));
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
     }
 
     void TearDown() override
@@ -99,23 +100,23 @@ protected:
 
     QString programFolder() const { return m_folder.path() + u'/'; }
 
-    void writeSettings(const QByteArray& text)
+    void writeSettings(const QByteArray &text)
     {
         QFile file(m_folder.filePath(QStringLiteral("Brisvane.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
 
-    CQuenviaApp& makeApp(const QString& programName = uniqueProgramName())
+    CQuenviaApp &makeApp(const QString &programName = uniqueProgramName())
     {
         m_app = std::make_unique<CQuenviaApp>(programFolder(), programName);
         return *m_app;
     }
 
     // Starts the program and lets it open the command line's files.
-    CQuenviaApp& start(const QStringList& arguments = {})
+    CQuenviaApp &start(const QStringList &arguments = {})
     {
-        CQuenviaApp& app = makeApp();
+        CQuenviaApp &app = makeApp();
         EXPECT_TRUE(app.InitInstance(arguments));
         EXPECT_TRUE(loaded());
         return app;
@@ -134,7 +135,7 @@ protected:
     }
 
     // Ends the running program as the event loop's end does, and starts it once more.
-    CQuenviaApp& restart()
+    CQuenviaApp &restart()
     {
         m_app->ExitInstance();
         m_app.reset();
@@ -145,7 +146,7 @@ protected:
     QStringList openImages() const
     {
         QStringList sizes;
-        const CImageSet& set = m_app->document()->GetImageSet();
+        const CImageSet &set = m_app->document()->GetImageSet();
         for (int i = 0; i < set.GetCount(); ++i)
             sizes.append(sizeText(set.GetCell(i)));
         return sizes;
@@ -153,7 +154,7 @@ protected:
 
     CmdUI stateOf(int id) const { return m_app->mainFrame()->router().queryState(id); }
 
-    QString textFile(const char* name)
+    QString textFile(const char *name)
     {
         const QString path = m_folder.filePath(QLatin1String(name));
         writeFile(path, "not an image\n");
@@ -177,12 +178,15 @@ TEST_F(AppTest, TheSettingsFileLiesInTheProgramFolder)
 }
 
 struct ColourCase {
-    const char* name;
+    const char *name;
     QByteArray settings;
     COLORREF bk, foreground, indicate, font, fontToolbar, button;
 };
 
-std::ostream& operator<<(std::ostream& out, const ColourCase& c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const ColourCase &c)
+{
+    return out << c.name;
+}
 
 const ColourCase kColourCases[] = {
     {"NoFileGivesTheDefaults", "", 9736493, 13947308, 13947308, 0, 0, 11187811},
@@ -198,7 +202,7 @@ class ColourTest : public AppTest, public ::testing::WithParamInterface<ColourCa
 
 TEST_P(ColourTest, StartUpLoadsTheSixColours)
 {
-    const ColourCase& c = GetParam();
+    const ColourCase &c = GetParam();
     if (!c.settings.isEmpty())
         writeSettings(c.settings);
     start();
@@ -211,7 +215,7 @@ TEST_P(ColourTest, StartUpLoadsTheSixColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ColourTest, ::testing::ValuesIn(kColourCases),
-                         [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ColourCase> &info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
 {
@@ -222,12 +226,12 @@ TEST_F(AppTest, TheTitleComesFromTheSettingsFile)
 
 TEST_F(AppTest, EveryItemTheRunningProgramEnablesHasAHandler)
 {
-    CQuenviaApp& app = start({pydicomFile("CT_small.dcm")});
-    CommandTable& commands = app.mainFrame()->commands();
+    CQuenviaApp &app = start({pydicomFile("CT_small.dcm")});
+    CommandTable &commands = app.mainFrame()->commands();
     commands.updateAll();
     int enabled = 0;
     for (int id : commands.ids()) {
-        for (QAction* action : commands.actionsOf(id)) {
+        for (QAction *action : commands.actionsOf(id)) {
             if (action->isEnabled()) {
                 ++enabled;
                 EXPECT_TRUE(app.mainFrame()->router().handlerOf(id).has_value()) << id;
@@ -248,7 +252,10 @@ TEST_F(AppTest, TheShippedExampleSettingsStartTheUsualViewer)
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
-TEST_F(AppTest, WithoutATitleKeyTheTitleIsEmpty) { EXPECT_EQ(start().mainFrame()->windowTitle(), QString()); }
+TEST_F(AppTest, WithoutATitleKeyTheTitleIsEmpty)
+{
+    EXPECT_EQ(start().mainFrame()->windowTitle(), QString());
+}
 
 TEST_F(AppTest, ALongTitleShowsItsFirst254Characters)
 {
@@ -291,7 +298,7 @@ TEST_F(AppTest, AnInstanceWhoseWindowNeverAnswersIsReportedAndTheStartEnds)
     const QString name = uniqueProgramName();
     SingleInstance running(name);
     ASSERT_TRUE(running.acquire());
-    CQuenviaApp& app = makeApp(name);
+    CQuenviaApp &app = makeApp(name);
     app.setInstanceAnswerTimeout(200);
     EXPECT_FALSE(app.InitInstance({}));
     ASSERT_EQ(m_messages.messages.size(), 1u);
@@ -367,14 +374,15 @@ TEST_F(AppTest, AnImageBeyondTheMemoryBudgetIsRefusedWithTheReason)
     EXPECT_EQ(openImages(), QStringList{"128x128"});
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_TRUE(m_messages.messages[0].text.contains(large)) << m_messages.messages[0].text.toStdString();
-    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("内存"))) << m_messages.messages[0].text.toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("内存")))
+        << m_messages.messages[0].text.toStdString();
 }
 
 // The number of open images each time the view paints.
 class PaintLog : public QObject {
 public:
-    explicit PaintLog(const CImageSet& set) : m_set(set) {}
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit PaintLog(const CImageSet &set) : m_set(set) {}
+    bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
             counts.append(m_set.GetCount());
@@ -383,13 +391,13 @@ public:
     QList<int> counts;
 
 private:
-    const CImageSet& m_set;
+    const CImageSet &m_set;
 };
 
 TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowRuns)
 {
     const QStringList series(40, pydicomFile("CT_small.dcm"));
-    CQuenviaApp& app = makeApp();
+    CQuenviaApp &app = makeApp();
     ASSERT_TRUE(app.InitInstance(series + QStringList{m_folder.filePath(QStringLiteral("gone.dcm"))}));
     EXPECT_EQ(openImages().size(), 0) << "the start-up itself reads no file";
     PaintLog paints(app.document()->GetImageSet());
@@ -412,14 +420,13 @@ TEST_F(AppTest, ALongSeriesShowsItsFirstImageAtOnceAndTheRestLoadWhileTheWindowR
     EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("gone.dcm")));
 }
 
-
 // ---- every way of opening files names each file that failed and why, in one message
 
 enum class OpenWay { FileOpen, CommandLine, Announcement };
 
 struct FailingFile {
     QString path;
-    QString reason;  // part of the reason shown
+    QString reason; // part of the reason shown
 };
 
 class FailingOpen : public AppTest, public ::testing::WithParamInterface<OpenWay> {
@@ -435,7 +442,7 @@ protected:
                 {m_folder.filePath(QStringLiteral("gone.dcm")), QStringLiteral("文件不存在")}};
     }
 
-    void openThrough(OpenWay way, const QStringList& paths)
+    void openThrough(OpenWay way, const QStringList &paths)
     {
         switch (way) {
         case OpenWay::FileOpen:
@@ -454,7 +461,7 @@ protected:
     }
 
     // The archive program's stand-in announces the paths; its box comes once it has its answer.
-    void announce(const QStringList& paths)
+    void announce(const QStringList &paths)
     {
         QProcess sender;
         sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -472,7 +479,7 @@ TEST_P(FailingOpen, NamesEachFileWithItsReasonInOneMessage)
 {
     const std::vector<FailingFile> failing = failingFiles();
     QStringList paths{pydicomFile("CT_small.dcm")};
-    for (const FailingFile& file : failing)
+    for (const FailingFile &file : failing)
         paths << file.path;
     openThrough(GetParam(), paths);
 
@@ -480,7 +487,7 @@ TEST_P(FailingOpen, NamesEachFileWithItsReasonInOneMessage)
     ASSERT_EQ(m_messages.messages.size(), 1u);
     const QString text = m_messages.messages[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("以下 %1 个文件无法打开：").arg(failing.size()))) << text.toStdString();
-    for (const FailingFile& file : failing) {
+    for (const FailingFile &file : failing) {
         const int at = text.indexOf(file.path + u'\n');
         ASSERT_GE(at, 0) << file.path.toStdString() << "\n" << text.toStdString();
         const QString reason = text.mid(at + file.path.size() + 1).section(u'\n', 0, 0);
@@ -488,7 +495,7 @@ TEST_P(FailingOpen, NamesEachFileWithItsReasonInOneMessage)
     }
 }
 
-std::string wayName(const ::testing::TestParamInfo<OpenWay>& info)
+std::string wayName(const ::testing::TestParamInfo<OpenWay> &info)
 {
     switch (info.param) {
     case OpenWay::FileOpen:
@@ -530,8 +537,8 @@ TEST_F(AppTest, ARecentFileThatNoLongerOpensIsReportedAndLeavesTheList)
 TEST_F(AppTest, CompressedFilesOpenFromTheCommandLine)
 {
     // JPEG baseline, JPEG-LS and RLE: their decoders are registered before the command line is read.
-    start({pydicomFile("JPEG-lossy.dcm"), pydicomFile("MR_small_jpeg_ls_lossless.dcm"),
-           pydicomFile("MR_small_RLE.dcm"), pydicomFile("SC_rgb_jpeg_dcmtk.dcm")});
+    start({pydicomFile("JPEG-lossy.dcm"), pydicomFile("MR_small_jpeg_ls_lossless.dcm"), pydicomFile("MR_small_RLE.dcm"),
+           pydicomFile("SC_rgb_jpeg_dcmtk.dcm")});
     EXPECT_EQ(openImages(), (QStringList{"256x1024", "64x64", "64x64", "100x100"}));
     EXPECT_TRUE(m_messages.messages.empty());
 }
@@ -578,18 +585,18 @@ TEST_F(AppTest, ExitClosesTheMainWindow)
 }
 
 // The visible texts of the recent-file items of the File menu, from command 57616 on.
-QStringList recentFileItems(CMainFrame& frame)
+QStringList recentFileItems(CMainFrame &frame)
 {
-    QAction* first = frame.commands().action(Cmd::RecentFile1);
-    QMenu* menu = nullptr;
-    for (QObject* owner : first->associatedObjects())
-        if ((menu = qobject_cast<QMenu*>(owner)))
+    QAction *first = frame.commands().action(Cmd::RecentFile1);
+    QMenu *menu = nullptr;
+    for (QObject *owner : first->associatedObjects())
+        if ((menu = qobject_cast<QMenu *>(owner)))
             break;
     QStringList texts;
     if (!menu)
         return texts;
     emit menu->aboutToShow();
-    const QList<QAction*> items = menu->actions();
+    const QList<QAction *> items = menu->actions();
     for (qsizetype i = items.indexOf(first); i < items.size() && !items[i]->isSeparator(); ++i)
         if (items[i]->isVisible())
             texts.append(items[i]->text() + (items[i]->isEnabled() ? QString() : QStringLiteral(" (greyed)")));
@@ -603,12 +610,12 @@ TEST_F(AppTest, RecentFilesListTheLastFourOpenedNewestFirst)
 
     const QString ct = pydicomFile("CT_small.dcm");
     const QString mr = pydicomFile("MR_small.dcm");
-    for (const QString& path : {ct, mr, pydicomFile("JPEG-lossy.dcm"), pydicomFile("MR_small_RLE.dcm"),
+    for (const QString &path : {ct, mr, pydicomFile("JPEG-lossy.dcm"), pydicomFile("MR_small_RLE.dcm"),
                                 pydicomFile("SC_rgb_jpeg_dcmtk.dcm"), mr})
         ASSERT_TRUE(m_app->OpenDocumentFile(path));
     EXPECT_EQ(recentFileItems(*m_app->mainFrame()),
-              (QStringList{"&1 " + mr, "&2 " + pydicomFile("SC_rgb_jpeg_dcmtk.dcm"), "&3 " + pydicomFile("MR_small_RLE.dcm"),
-                           "&4 " + pydicomFile("JPEG-lossy.dcm")}));
+              (QStringList{"&1 " + mr, "&2 " + pydicomFile("SC_rgb_jpeg_dcmtk.dcm"),
+                           "&3 " + pydicomFile("MR_small_RLE.dcm"), "&4 " + pydicomFile("JPEG-lossy.dcm")}));
 
     // The list outlives the program.
     restart();
@@ -641,8 +648,8 @@ TEST_F(AppTest, AFileWithAnAmpersandShowsItInTheMenu)
 TEST_F(AppTest, TheRunningProgramServesEveryCommandWhereTheCatalogSays)
 {
     start();
-    CommandRouter& router = m_app->mainFrame()->router();
-    for (const CommandInfo& info : commandCatalog()) {
+    CommandRouter &router = m_app->mainFrame()->router();
+    for (const CommandInfo &info : commandCatalog()) {
         const std::optional<CommandRouter::Step> step = router.handlerOf(info.id);
         switch (info.handledBy) {
         case HandledBy::Nobody:
@@ -671,7 +678,7 @@ TEST_F(AppTest, TheRunningProgramServesEveryCommandWhereTheCatalogSays)
 TEST_F(AppTest, ShowPrintDialogShowsTheFilmPrintDialogOverTheFramesFilm)
 {
     start();
-    CFilmPrintDlg* dialog = m_app->filmPrintDialog();
+    CFilmPrintDlg *dialog = m_app->filmPrintDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible()) << "made hidden at start-up";
     EXPECT_EQ(dialog->parentWidget(), m_app->mainFrame());
@@ -682,11 +689,11 @@ TEST_F(AppTest, ShowPrintDialogShowsTheFilmPrintDialogOverTheFramesFilm)
 
     // The chosen format reaches the frame's print manager.
     QTimer::singleShot(0, [] {
-        if (auto* chooser = qobject_cast<CFilmFormatDlg*>(QApplication::activeModalWidget()))
+        if (auto *chooser = qobject_cast<CFilmFormatDlg *>(QApplication::activeModalWidget()))
             chooser->button(1047)->click();
     });
     dialog->button(1114)->click();
-    DVPSStoredPrint& storedPrint = m_app->mainFrame()->printManager()->printInterface()->getPrintHandler();
+    DVPSStoredPrint &storedPrint = m_app->mainFrame()->printManager()->printInterface()->getPrintHandler();
     EXPECT_EQ(storedPrint.getImageDisplayFormatColumns(), 3u);
     EXPECT_EQ(storedPrint.getImageDisplayFormatRows(), 2u);
 
@@ -702,12 +709,12 @@ TEST_F(AppTest, ShowPrintDialogShowsTheFilmPrintDialogOverTheFramesFilm)
 TEST_F(AppTest, KeysWorkWhileTheMenuBarIsHidden)
 {
     start({pydicomFile("CT_small.dcm"), pydicomFile("MR_small.dcm")});
-    CMainFrame& frame = *m_app->mainFrame();
+    CMainFrame &frame = *m_app->mainFrame();
     QApplication::setActiveWindow(&frame);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     m_app->view()->setFocus();
     ASSERT_FALSE(frame.menuBar()->isVisible());
-    CImageSet& set = m_app->document()->GetImageSet();
+    CImageSet &set = m_app->document()->GetImageSet();
 
     QTest::keyClick(m_app->view(), Qt::Key_4);
     EXPECT_EQ(set.GetRows(), 2);
@@ -724,10 +731,10 @@ TEST_F(AppTest, SystemSettingsOpenFromTheCommandTableWriteTheFileAndPushTheStyle
 {
     writeSettings("[Environment]\r\nDisplayRowNum=3\r\n");
     start({pydicomFile("CT_small.dcm")});
-    CQuenviaView* view = m_app->view();
+    CQuenviaView *view = m_app->view();
     bool opened = false;
     QTimer::singleShot(0, view, [&] {
-        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<CSystemSettingsDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         opened = true;
         EXPECT_EQ(dialog->parentWidget(), view);
@@ -760,7 +767,7 @@ TEST_F(AppTest, CancelledSystemSettingsWriteNothing)
     start();
     bool opened = false;
     QTimer::singleShot(0, m_app->view(), [&opened] {
-        auto* dialog = qobject_cast<CSystemSettingsDlg*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<CSystemSettingsDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         opened = true;
         dialog->environmentPage()->rowsBox()->setValue(6);
@@ -787,9 +794,9 @@ TEST_F(AppTest, TheWindowPresetCommandOpensTheEditorOnTheSettingsDatabase)
     start();
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
-        auto* editor = qobject_cast<CWindowPresetDlg*>(QApplication::activeModalWidget());
+        auto *editor = qobject_cast<CWindowPresetDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
-        const QAbstractItemModel& rows = editor->presets();
+        const QAbstractItemModel &rows = editor->presets();
         shown = QStringList{editor->windowTitle(), rows.index(0, 0).data().toString(),
                             rows.index(0, 1).data().toString(), rows.index(0, 2).data().toString()};
         editor->accept();
@@ -815,12 +822,12 @@ TEST(AboutBox, ShowsTheProgramVersionAndALink)
 {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quenvia"));
-    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("Quenvia Version 1.0"));
-    EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("about"))->text().isEmpty());
-    QLabel* link = about.findChild<QLabel*>(QStringLiteral("link"));
+    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("version"))->text(), QStringLiteral("Quenvia Version 1.0"));
+    EXPECT_FALSE(about.findChild<QLabel *>(QStringLiteral("about"))->text().isEmpty());
+    QLabel *link = about.findChild<QLabel *>(QStringLiteral("link"));
     EXPECT_TRUE(link->openExternalLinks());
     EXPECT_TRUE(link->text().contains(CAboutDlg::linkAddress()));
     EXPECT_FALSE(programIcon().isNull());
 }
 
-}  // namespace
+} // namespace

@@ -75,7 +75,8 @@ TEST_F(DocumentTest, AFileThatIsNoImageIsReportedWithItsReason)
     file.close();
     EXPECT_FALSE(doc.OnOpenDocument(path));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("无法打开文件：\n") + path + QStringLiteral("\n    无法")))
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith(QStringLiteral("无法打开文件：\n") + path + QStringLiteral("\n    无法")))
         << messages.messages[0].text.toStdString();
     EXPECT_EQ(doc.GetImageSet().GetCount(), 0);
     EXPECT_EQ(doc.GetImageSet().GetFileCount(), 0);

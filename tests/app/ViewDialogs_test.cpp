@@ -8,10 +8,10 @@
 #include "app/QuenviaApp.h"
 #include "app/QuenviaDoc.h"
 #include "app/QuenviaView.h"
+#include "common/SettingRanges.h"
 #include "image/display/ImageSet.h"
 #include "platform/FileDialog.h"
 #include "platform/Notifier.h"
-#include "common/SettingRanges.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
@@ -25,8 +25,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -43,8 +43,7 @@
 
 namespace {
 
-template <typename Child>
-Child *child(QWidget *dialog, const char *name)
+template <typename Child> Child *child(QWidget *dialog, const char *name)
 {
     Child *found = dialog->findChild<Child *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;

@@ -188,22 +188,23 @@ TEST_P(SaveAsTest, WritesTheChosenFormatOrNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTest,
-                         ::testing::Values(SaveCase{"DicomAsBitmap", "dicom", 0, "a", "a.bmp", "BM"},
-                                           SaveCase{"UpperCaseExtensionKept", "dicom", 0, "a.BMP", "a.BMP", "BM"},
-                                           SaveCase{"OtherPictureExtensionRefused", "dicom", 0, "a.png", nullptr, ""},
-                                           SaveCase{"TypedJpegOfADicomRefused", "dicom", 0, "x.jpg", nullptr, ""},
-                                           SaveCase{"NonPictureExtensionGetsBmp", "dicom", 0, "a.001", "a.001.bmp", "BM"},
-                                           SaveCase{"TypedJpegHonouredUnderBitmaps", "jpeg", 0, "x.jpg", "x.jpg", "\xFF\xD8"},
-                                           SaveCase{"TypedBitmapHonouredUnderAllFiles", "jpeg", 1, "x.bmp", "x.bmp", "BM"},
-                                           SaveCase{"DicomNeverAsJpeg", "dicom", 1, "a", nullptr, ""},
-                                           SaveCase{"JpegAsJpeg", "jpeg", 1, "b", "b.jpg", "\xFF\xD8"},
-                                           SaveCase{"JpegExtensionKept", "jpeg", 1, "b.JPG", "b.JPG", "\xFF\xD8"},
-                                           SaveCase{"JpegAsBitmap", "jpeg", 0, "b", "b.bmp", "BM"},
-                                           SaveCase{"BitmapAsBitmap", "bmp", 0, "c", "c.bmp", "BM"},
-                                           SaveCase{"BitmapNeverAsJpeg", "bmp", 1, "c", nullptr, ""},
-                                           SaveCase{"SequenceWritesNothing", "seq", 0, "d", nullptr, ""}),
-                         [](const ::testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAsTest,
+    ::testing::Values(SaveCase{"DicomAsBitmap", "dicom", 0, "a", "a.bmp", "BM"},
+                      SaveCase{"UpperCaseExtensionKept", "dicom", 0, "a.BMP", "a.BMP", "BM"},
+                      SaveCase{"OtherPictureExtensionRefused", "dicom", 0, "a.png", nullptr, ""},
+                      SaveCase{"TypedJpegOfADicomRefused", "dicom", 0, "x.jpg", nullptr, ""},
+                      SaveCase{"NonPictureExtensionGetsBmp", "dicom", 0, "a.001", "a.001.bmp", "BM"},
+                      SaveCase{"TypedJpegHonouredUnderBitmaps", "jpeg", 0, "x.jpg", "x.jpg", "\xFF\xD8"},
+                      SaveCase{"TypedBitmapHonouredUnderAllFiles", "jpeg", 1, "x.bmp", "x.bmp", "BM"},
+                      SaveCase{"DicomNeverAsJpeg", "dicom", 1, "a", nullptr, ""},
+                      SaveCase{"JpegAsJpeg", "jpeg", 1, "b", "b.jpg", "\xFF\xD8"},
+                      SaveCase{"JpegExtensionKept", "jpeg", 1, "b.JPG", "b.JPG", "\xFF\xD8"},
+                      SaveCase{"JpegAsBitmap", "jpeg", 0, "b", "b.bmp", "BM"},
+                      SaveCase{"BitmapAsBitmap", "bmp", 0, "c", "c.bmp", "BM"},
+                      SaveCase{"BitmapNeverAsJpeg", "bmp", 1, "c", nullptr, ""},
+                      SaveCase{"SequenceWritesNothing", "seq", 0, "d", nullptr, ""}),
+    [](const ::testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.what); });
 
 TEST_F(ViewOutputTest, SaveAsCancelledOrWithoutAnImageWritesNothing)
 {

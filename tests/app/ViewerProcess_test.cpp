@@ -27,9 +27,9 @@ namespace {
 constexpr int kStuckMs = 60000;
 constexpr int kPollMs = 20;
 
-const char* const kProgram = "quenvia";
+const char *const kProgram = "quenvia";
 
-QString builtProgram(const char* folder, const char* name)
+QString builtProgram(const char *folder, const char *name)
 {
     return QStringLiteral(QUENVIA_BINARY_DIR "/%1/%2").arg(QLatin1String(folder), QLatin1String(name));
 }
@@ -40,7 +40,8 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(QFile::copy(builtProgram("app", kProgram), programPath()));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
         ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("run")));
         ASSERT_TRUE(QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_environment = QProcessEnvironment::systemEnvironment();
@@ -52,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* viewer : {&m_viewer, &m_secondViewer}) {
+        for (QProcess *viewer : {&m_viewer, &m_secondViewer}) {
             if (viewer->state() != QProcess::NotRunning) {
                 viewer->kill();
                 viewer->waitForFinished(kStuckMs);
@@ -63,7 +64,7 @@ protected:
     QString programPath() const { return m_folder.filePath(QLatin1String(kProgram)); }
     QString runtimeFolder() const { return m_folder.filePath(QStringLiteral("run")); }
 
-    void startViewer(QProcess& viewer, const QStringList& arguments)
+    void startViewer(QProcess &viewer, const QStringList &arguments)
     {
         viewer.setProcessEnvironment(m_environment);
         viewer.setWorkingDirectory(m_folder.path());
@@ -73,12 +74,12 @@ protected:
 
     // The viewer takes messages once its window's socket is in the runtime folder (it holds the
     // instance lock by then).
-    bool waitUntilServing(QProcess& viewer) const
+    bool waitUntilServing(QProcess &viewer) const
     {
         // Waiting on the viewer's output keeps its pipes drained meanwhile.
         const QDeadlineTimer deadline(kStuckMs);
         while (!deadline.hasExpired() && viewer.state() == QProcess::Running) {
-            for (const QString& name : QDir(runtimeFolder()).entryList(QDir::System | QDir::NoDotAndDotDot))
+            for (const QString &name : QDir(runtimeFolder()).entryList(QDir::System | QDir::NoDotAndDotDot))
                 if (!name.endsWith(QLatin1String(".lock")))
                     return true;
             viewer.waitForReadyRead(kPollMs);
@@ -86,7 +87,7 @@ protected:
         return false;
     }
 
-    int runTool(const char* tool, const QStringList& arguments)
+    int runTool(const char *tool, const QStringList &arguments)
     {
         QProcess peer;
         peer.setProcessEnvironment(m_environment);
@@ -96,14 +97,14 @@ protected:
         return peer.exitCode();
     }
 
-    int announce(const QString& text)
+    int announce(const QString &text)
     {
-        return runTool("archive_sender", {QStringLiteral("--window"), QLatin1String(kProgram), QStringLiteral("--timeout"),
-                                          QString::number(kStuckMs), text});
+        return runTool("archive_sender", {QStringLiteral("--window"), QLatin1String(kProgram),
+                                          QStringLiteral("--timeout"), QString::number(kStuckMs), text});
     }
 
     // Waits until the viewer has written `text` on its standard output.
-    bool waitForOutput(QProcess& viewer, const QString& text)
+    bool waitForOutput(QProcess &viewer, const QString &text)
     {
         const QDeadlineTimer deadline(kStuckMs);
         while (!deadline.hasExpired() && viewer.state() == QProcess::Running) {
@@ -116,7 +117,7 @@ protected:
     }
 
     // Asks the viewer to stop as the desktop does at log-out; its exit status, or -1.
-    int stopViewer(QProcess& viewer)
+    int stopViewer(QProcess &viewer)
     {
         ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
         if (!viewer.waitForFinished(kStuckMs) || viewer.exitStatus() != QProcess::NormalExit)
@@ -126,7 +127,7 @@ protected:
         return viewer.exitCode();
     }
 
-    QString textFile(const char* name)
+    QString textFile(const char *name)
     {
         const QString path = m_folder.filePath(QLatin1String(name));
         writeFile(path, "not an image\n");
@@ -162,12 +163,12 @@ TEST_F(ViewerProcessTest, AnnouncedFilesOpenInTheRunningViewer)
 // line and from an announcement. The shell's printf makes the bytes, as no QString can carry them.
 TEST_F(ViewerProcessTest, AGbkNamedFileOpensFromTheCommandLineAndFromAnAnnouncement)
 {
-    const QByteArray gbkName = "\xd3\xb0\xcf\xf1.dcm";  // 影像 in GBK
+    const QByteArray gbkName = "\xd3\xb0\xcf\xf1.dcm"; // 影像 in GBK
     const QByteArray gbkPath = QFile::encodeName(m_folder.path()) + '/' + gbkName;
     QFile source(pydicomFile("CT_small.dcm"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray content = source.readAll();
-    FILE* file = std::fopen(gbkPath.constData(), "wb");
+    FILE *file = std::fopen(gbkPath.constData(), "wb");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(std::fwrite(content.constData(), 1, size_t(content.size()), file), size_t(content.size()));
     std::fclose(file);
@@ -175,8 +176,9 @@ TEST_F(ViewerProcessTest, AGbkNamedFileOpensFromTheCommandLineAndFromAnAnnouncem
 
     m_viewer.setProcessEnvironment(m_environment);
     m_viewer.setWorkingDirectory(m_folder.path());
-    m_viewer.start(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(printfName), programPath()});
+    m_viewer.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(printfName), programPath()});
     ASSERT_TRUE(m_viewer.waitForStarted(kStuckMs));
     ASSERT_TRUE(waitUntilServing(m_viewer)) << m_viewer.readAllStandardError().toStdString();
 
@@ -192,7 +194,8 @@ TEST_F(ViewerProcessTest, AGbkNamedFileOpensFromTheCommandLineAndFromAnAnnouncem
     EXPECT_EQ(sender.exitCode(), 0);
 
     ASSERT_EQ(stopViewer(m_viewer), 0);
-    EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 2\n"))) << m_output.toStdString() << m_errors.toStdString();
+    EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 2\n")))
+        << m_output.toStdString() << m_errors.toStdString();
     // The temporary folder's clean-up cannot name it either.
     std::remove(gbkPath.constData());
 }
@@ -226,11 +229,12 @@ TEST_F(ViewerProcessTest, ALaterStartBringsTheRunningViewerForwardAndEnds)
     EXPECT_EQ(m_secondViewer.exitCode(), 0);
     EXPECT_FALSE(QString::fromUtf8(m_secondViewer.readAllStandardError()).contains(QStringLiteral("报告")));
     // instance_peer: 4 when the running instance came forward.
-    EXPECT_EQ(runTool("instance_peer", {QStringLiteral("--timeout"), QString::number(kStuckMs), QLatin1String(kProgram)}), 4);
+    EXPECT_EQ(
+        runTool("instance_peer", {QStringLiteral("--timeout"), QString::number(kStuckMs), QLatin1String(kProgram)}), 4);
 
     ASSERT_EQ(m_viewer.state(), QProcess::Running);
     ASSERT_EQ(stopViewer(m_viewer), 0);
     EXPECT_TRUE(m_output.contains(QStringLiteral("open images: 0\n"))) << m_output.toStdString();
 }
 
-}  // namespace
+} // namespace

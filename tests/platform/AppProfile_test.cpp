@@ -51,4 +51,4 @@ TEST_F(AppProfileTest, HandEditedIntegersReadWithTheProfileRules)
     EXPECT_EQ(GetProfileInt("System_Setup", "Broken", 5), 5);
 }
 
-}  // namespace
+} // namespace

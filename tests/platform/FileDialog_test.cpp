@@ -6,14 +6,14 @@ namespace {
 
 TEST(FileDialog, WindowsFiltersBecomeQtFilters)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char *, const char *> cases[] = {
         {"DICOM文件 (*.dcm)|*.dcm|所有文件 (*.*)|*.*||", "DICOM文件 (*.dcm);;所有文件 (*)"},
         {"位图文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||", "位图文件 (*.bmp);;所有文件 (*)"},
         {"Images|*.bmp;*.jpg||", "Images (*.bmp *.jpg)"},
         {"", ""},
         {"Dangling name only|", ""},
     };
-    for (const auto& [windows, qt] : cases)
+    for (const auto &[windows, qt] : cases)
         EXPECT_EQ(qtNameFilter(QString::fromUtf8(windows)), QString::fromUtf8(qt)) << windows;
 }
 
@@ -39,4 +39,4 @@ TEST(FileDialog, ScriptedChooserAnswersInTurnAndRecordsRequests)
     EXPECT_EQ(scripted.requests[1].mode, FileDialogRequest::SaveFile);
 }
 
-}  // namespace
+} // namespace

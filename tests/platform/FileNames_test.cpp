@@ -10,12 +10,15 @@
 namespace {
 
 struct NameCase {
-    const char* what;
+    const char *what;
     QByteArray bytes;
-    QString shown;  // what the name reads as; empty: not checked
+    QString shown; // what the name reads as; empty: not checked
 };
 
-std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.what; }
+std::ostream &operator<<(std::ostream &out, const NameCase &c)
+{
+    return out << c.what;
+}
 
 const NameCase kNames[] = {
     {"Ascii", "/img/a b.dcm", QStringLiteral("/img/a b.dcm")},
@@ -34,7 +37,7 @@ class FileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNameTest, ComesBackAsTheSameBytes)
 {
-    const NameCase& c = GetParam();
+    const NameCase &c = GetParam();
     const QString name = fileNameFromBytes(c.bytes);
     EXPECT_EQ(fileNameToBytes(name), c.bytes);
     if (!c.shown.isEmpty()) {
@@ -43,11 +46,12 @@ TEST_P(FileNameTest, ComesBackAsTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNames),
-                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.what); });
 
 TEST(FileNames, TextsBecomeUtf8)
 {
-    EXPECT_EQ(fileNameToBytes(QStringLiteral("/影像/甲.dcm")), QByteArray("/\xe5\xbd\xb1\xe5\x83\x8f/\xe7\x94\xb2.dcm"));
+    EXPECT_EQ(fileNameToBytes(QStringLiteral("/影像/甲.dcm")),
+              QByteArray("/\xe5\xbd\xb1\xe5\x83\x8f/\xe7\x94\xb2.dcm"));
 }
 
 TEST(FileNames, AbsoluteNamesKeepTheirBytes)

@@ -28,12 +28,15 @@ namespace {
 constexpr int kStuckPeerMs = 60000;
 
 struct PathListCase {
-    const char* name;
+    const char *name;
     QByteArray text;
     QStringList paths;
 };
 
-std::ostream& operator<<(std::ostream& out, const PathListCase& c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const PathListCase &c)
+{
+    return out << c.name;
+}
 
 const PathListCase kPathLists[] = {
     {"TwoFilesAndTrailingSeparator", "/img/a.dcm|/img/b.dcm|", {"/img/a.dcm", "/img/b.dcm"}},
@@ -48,12 +51,20 @@ const PathListCase kPathLists[] = {
 
 class PathListTest : public ::testing::TestWithParam<PathListCase> {};
 
-TEST_P(PathListTest, SplitsIntoPaths) { EXPECT_EQ(parseAnnouncedPaths(GetParam().text), GetParam().paths); }
+TEST_P(PathListTest, SplitsIntoPaths)
+{
+    EXPECT_EQ(parseAnnouncedPaths(GetParam().text), GetParam().paths);
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, PathListTest, ::testing::ValuesIn(kPathLists),
-                         [](const ::testing::TestParamInfo<PathListCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PathListCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
-QString senderProgram() { return QStringLiteral(QUENVIA_BINARY_DIR "/tools/archive_sender"); }
+QString senderProgram()
+{
+    return QStringLiteral(QUENVIA_BINARY_DIR "/tools/archive_sender");
+}
 
 class ImageAnnouncementTest : public ::testing::Test {
 protected:
@@ -65,15 +76,16 @@ protected:
 
     void TearDown() override { shm_unlink(sharedBlockObjectName(m_block).constData()); }
 
-    QStringList senderArguments(const QStringList& extra) const
+    QStringList senderArguments(const QStringList &extra) const
     {
-        return QStringList{QStringLiteral("--window"), m_window, QStringLiteral("--block"), m_block,
-                           QStringLiteral("--timeout"), QStringLiteral("20000")}
-               + extra;
+        return QStringList{QStringLiteral("--window"),  m_window,
+                           QStringLiteral("--block"),   m_block,
+                           QStringLiteral("--timeout"), QStringLiteral("20000")} +
+               extra;
     }
 
     // Starts the peer; the caller runs the event loop until it is done.
-    void startSender(QProcess& peer, const QStringList& arguments) const
+    void startSender(QProcess &peer, const QStringList &arguments) const
     {
         peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer.start(senderProgram(), senderArguments(arguments));
@@ -81,7 +93,7 @@ protected:
     }
 
     // Serves requests until `done` holds (or the peer is plainly stuck).
-    static void serveUntil(const std::function<bool()>& done)
+    static void serveUntil(const std::function<bool()> &done)
     {
         QEventLoop loop;
         QTimer poll;
@@ -96,7 +108,7 @@ protected:
     }
 
     // Runs the peer to its end while serving its requests; answers its exit status.
-    int runSender(const QStringList& arguments)
+    int runSender(const QStringList &arguments)
     {
         QProcess peer;
         startSender(peer, arguments);
@@ -107,16 +119,19 @@ protected:
     const QString m_block = uniqueName(QStringLiteral("QuenviaTestBlock"));
     QStringList m_opened;
     WindowMessageServer m_server;
-    CImageComingReceiver m_receiver{m_server, [this](const QString& path) { m_opened.append(path); }, m_block};
+    CImageComingReceiver m_receiver{m_server, [this](const QString &path) { m_opened.append(path); }, m_block};
 };
 
 struct AnnouncementCase {
-    const char* name;
+    const char *name;
     QStringList arguments;
     QStringList opened;
 };
 
-std::ostream& operator<<(std::ostream& out, const AnnouncementCase& c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const AnnouncementCase &c)
+{
+    return out << c.name;
+}
 
 const AnnouncementCase kAnnouncements[] = {
     {"TwoFiles", {"/img/a.dcm|/img/b.dcm"}, {"/img/a.dcm", "/img/b.dcm"}},
@@ -137,7 +152,9 @@ TEST_P(AnnouncementTest, OpensTheAnnouncedPathsInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, AnnouncementTest, ::testing::ValuesIn(kAnnouncements),
-                         [](const ::testing::TestParamInfo<AnnouncementCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AnnouncementCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A block planted under the name by someone else, or not a shared block at all, is ignored; the
 // sender is still answered.
@@ -159,7 +176,7 @@ TEST_F(ImageAnnouncementTest, ABlockTakenByAnotherUserIsReportedAfterTheAnswer)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(fchown(fd, 65534, 65534), 0);
     close(fd);
-    m_receiver.onFailure([](const QString& reason) { notifyError(reason); });
+    m_receiver.onFailure([](const QString &reason) { notifyError(reason); });
     RecordingNotifier boxes;
 
     EXPECT_EQ(runSender({QStringLiteral("--message-only")}), 0);
@@ -227,9 +244,9 @@ TEST_F(ImageAnnouncementTest, SilentPeerIsDropped)
 // to end and notes how it ended.
 class WaitingBox : public Notifier {
 public:
-    explicit WaitingBox(QProcess& peer) : m_peer(peer), m_previous(&notifier()) { setNotifier(this); }
+    explicit WaitingBox(QProcess &peer) : m_peer(peer), m_previous(&notifier()) { setNotifier(this); }
     ~WaitingBox() override { setNotifier(m_previous); }
-    MessageAnswer show(const Message& message) override
+    MessageAnswer show(const Message &message) override
     {
         texts.append(message.text);
         finishServing(m_peer, kStuckPeerMs);
@@ -240,8 +257,8 @@ public:
     QList<int> peerExitCodes;
 
 private:
-    QProcess& m_peer;
-    Notifier* m_previous;
+    QProcess &m_peer;
+    Notifier *m_previous;
 };
 
 TEST_F(ImageAnnouncementTest, TheSenderIsAnsweredBeforeAnyBoxAboutItsFiles)
@@ -249,18 +266,19 @@ TEST_F(ImageAnnouncementTest, TheSenderIsAnsweredBeforeAnyBoxAboutItsFiles)
     WindowMessageServer window;
     const QString windowName = uniqueName(QStringLiteral("QuenviaBoxWindow"));
     ASSERT_TRUE(window.listen(windowName));
-    CImageComingReceiver failing(window, [](const QString& path) { notifyError(QStringLiteral("cannot open ") + path); },
-                                 m_block);
+    CImageComingReceiver failing(
+        window, [](const QString &path) { notifyError(QStringLiteral("cannot open ") + path); }, m_block);
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(senderProgram(), {QStringLiteral("--window"), windowName, QStringLiteral("--block"), m_block,
-                                 QStringLiteral("--timeout"), QStringLiteral("2000"),
-                                 QStringLiteral("/img/a.dcm|/img/b.dcm")});
+    peer.start(senderProgram(),
+               {QStringLiteral("--window"), windowName, QStringLiteral("--block"), m_block, QStringLiteral("--timeout"),
+                QStringLiteral("2000"), QStringLiteral("/img/a.dcm|/img/b.dcm")});
     ASSERT_TRUE(peer.waitForStarted());
     WaitingBox box(peer);
     serveUntil([&] { return box.texts.size() == 2; });
 
-    EXPECT_EQ(box.texts, (QStringList{QStringLiteral("cannot open /img/a.dcm"), QStringLiteral("cannot open /img/b.dcm")}));
+    EXPECT_EQ(box.texts,
+              (QStringList{QStringLiteral("cannot open /img/a.dcm"), QStringLiteral("cannot open /img/b.dcm")}));
     EXPECT_EQ(box.peerExitCodes, (QList<int>{0, 0})) << "the sender waited for its answer behind a box";
 }
 
@@ -275,12 +293,12 @@ TEST_F(ImageAnnouncementTest, SocketLeftByADeadReceiverIsReplaced)
     m_server.close();
     // A socket file with nobody listening, as a killed receiver leaves it.
     const QByteArray path = QFile::encodeName(windowChannelPath(m_window));
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     close(fd);
     ASSERT_TRUE(QFile::exists(windowChannelPath(m_window)));
 
@@ -289,4 +307,4 @@ TEST_F(ImageAnnouncementTest, SocketLeftByADeadReceiverIsReplaced)
     EXPECT_EQ(m_opened, QStringList{QStringLiteral("/img/a.dcm")});
 }
 
-}  // namespace
+} // namespace

@@ -16,22 +16,25 @@
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class ProfileFolder : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    QString path(const QString& name = QStringLiteral("Brisvane.ini")) const { return m_dir.filePath(name); }
+    QString path(const QString &name = QStringLiteral("Brisvane.ini")) const { return m_dir.filePath(name); }
 
-    void writeBytes(const QByteArray& bytes, const QString& name = QStringLiteral("Brisvane.ini")) const
+    void writeBytes(const QByteArray &bytes, const QString &name = QStringLiteral("Brisvane.ini")) const
     {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    QByteArray readBytes(const QString& name = QStringLiteral("Brisvane.ini")) const
+    QByteArray readBytes(const QString &name = QStringLiteral("Brisvane.ini")) const
     {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -42,7 +45,7 @@ protected:
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    QString text(const char* section, const char* key, const QString& path, const char* def = "<default>") const
+    QString text(const char *section, const char *key, const QString &path, const char *def = "<default>") const
     {
         return GetPrivateProfileString(u8(section), u8(key), u8(def), path);
     }
@@ -54,11 +57,14 @@ protected:
 // Integers as Windows reads them.
 
 struct IntCase {
-    const char* text;
+    const char *text;
     std::optional<int> expected;
 };
 
-void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class ProfileIntParsing : public ::testing::TestWithParam<IntCase> {};
 
@@ -95,13 +101,13 @@ TEST_F(ProfileFolder, IntegerKeysFallBackToTheDefaultOnlyWithoutANumber)
 // Real-looking files.
 
 struct Lookup {
-    const char* section;
-    const char* key;
-    const char* expected;  // "<default>" when the key must not be found
+    const char *section;
+    const char *key;
+    const char *expected; // "<default>" when the key must not be found
 };
 
 struct FileCase {
-    const char* name;
+    const char *name;
     QByteArray bytes;
     std::vector<Lookup> lookups;
 };
@@ -130,8 +136,8 @@ std::vector<FileCase> realLookingFiles()
           {"other", "IsStartOtherView", "0"}}},
         {"NotepadUtf8WithBomAndCrlf",
          "\xEF\xBB\xBF[ProductName]\r\n"
-         "Quenvia=\xE5\x8C\xBB\xE5\xAD\xA6\xE5\xBD\xB1\xE5\x83\x8F\xE5\xB7\xA5\xE4\xBD\x9C\xE7\xAB\x99\r\n"  // 医学影像工作站
-         "Mirelcast=\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A\r\n"  // 诊断报告
+         "Quenvia=\xE5\x8C\xBB\xE5\xAD\xA6\xE5\xBD\xB1\xE5\x83\x8F\xE5\xB7\xA5\xE4\xBD\x9C\xE7\xAB\x99\r\n" // 医学影像工作站
+         "Mirelcast=\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A\r\n" // 诊断报告
          "\r\n"
          "[Environment]\r\n"
          "TempDir=C:\\Quenvia\\TEMP\\\r\n",
@@ -140,10 +146,10 @@ std::vector<FileCase> realLookingFiles()
           {"Environment", "TempDir", "C:\\Quenvia\\TEMP\\"}}},
         {"NotepadAnsiGbkWithCrlf",
          "[ProductName]\r\n"
-         "Quenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\xB9\xA4\xD7\xF7\xD5\xBE\r\n"  // 医学影像工作站 in GBK
-         "Mirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"                        // 诊断报告 in GBK
-         "[\xB7\xC5\xC9\xE4\x81\x5D]\r\n"      // 放射乚: the last character's second byte is ']'
-         "Room=\xB7\xC5\xC9\xE4\xBF\xC6\r\n",  // 放射科
+         "Quenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\xB9\xA4\xD7\xF7\xD5\xBE\r\n" // 医学影像工作站 in GBK
+         "Mirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"                       // 诊断报告 in GBK
+         "[\xB7\xC5\xC9\xE4\x81\x5D]\r\n"     // 放射乚: the last character's second byte is ']'
+         "Room=\xB7\xC5\xC9\xE4\xBF\xC6\r\n", // 放射科
          {{"ProductName", "Quenvia", "医学影像工作站"},
           {"ProductName", "Mirelcast", "诊断报告"},
           {"放射乚", "Room", "放射科"}}},
@@ -175,7 +181,7 @@ std::vector<FileCase> realLookingFiles()
          "Key=a=b\n",
          {{"", "Stray", "<default>"},
           {"Quenvia", "MagWidth", "300"},
-          {"Quenvia", "MagHeight", "<default>"},  // only the first section of a name is read
+          {"Quenvia", "MagHeight", "<default>"}, // only the first section of a name is read
           {"Other", "Key", "a=b"}}},
         {"CutOffMidLine",
          "[Quenvia]\nMagWidth=3\nMagHeight=12",
@@ -191,20 +197,23 @@ std::vector<FileCase> realLookingFiles()
     };
 }
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RealLookingFile : public ProfileFolder, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(RealLookingFile, ReadsEachKeyAsWindowsDoes)
 {
     writeBytes(GetParam().bytes);
-    for (const Lookup& lookup : GetParam().lookups)
+    for (const Lookup &lookup : GetParam().lookups)
         EXPECT_EQ(text(lookup.section, lookup.key, path()), u8(lookup.expected))
             << "[" << lookup.section << "] " << lookup.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealLookingFile, ::testing::ValuesIn(realLookingFiles()),
-                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Text limits and defaults.
@@ -221,7 +230,7 @@ TEST_F(ProfileFolder, TextIsCutToOneLessThanTheBuffer)
 
 TEST_F(ProfileFolder, CutNeverSplitsASurrogatePair)
 {
-    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
     writeBytes("[s]\nk=ab" + pair.toUtf8() + "\n");
     EXPECT_EQ(GetPrivateProfileString(u8("s"), u8("k"), QString(), path(), 4), u8("ab"));
     EXPECT_EQ(GetPrivateProfileString(u8("s"), u8("k"), QString(), path(), 5), u8("ab") + pair);
@@ -246,7 +255,7 @@ TEST_F(ProfileFolder, DirectoryOrFifoAtThePathGivesDefaultsAndRefusesWrites)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("Folder.ini"));
     ASSERT_EQ(mkfifo(QFile::encodeName(path("Fifo.ini")).constData(), 0600), 0);
-    for (const char* name : {"Folder.ini", "Fifo.ini"}) {
+    for (const char *name : {"Folder.ini", "Fifo.ini"}) {
         EXPECT_EQ(text("Quenvia", "MagWidth", path(name)), u8("<default>")) << name;
         EXPECT_FALSE(WritePrivateProfileString(u8("Quenvia"), u8("MagWidth"), u8("1"), path(name))) << name;
     }
@@ -258,7 +267,8 @@ TEST_F(ProfileFolder, BinaryGarbageIsReadWithoutHarm)
 {
     std::mt19937 random(1234);
     QByteArray garbage;
-    for (int i = 0; i < 200000; ++i) garbage.append(char(random() & 0xFF));
+    for (int i = 0; i < 200000; ++i)
+        garbage.append(char(random() & 0xFF));
     writeBytes(garbage + "\n[Quenvia]\nMagWidth=321\n" + garbage);
     EXPECT_EQ(GetPrivateProfileInt(u8("Quenvia"), u8("MagWidth"), 200, path()), 321);
     EXPECT_EQ(text("Missing", "Key", path()), u8("<default>"));
@@ -279,7 +289,7 @@ TEST_F(ProfileFolder, OversizedFileIsNeitherReadNorReplaced)
     writeBytes("[Quenvia]\nMagWidth=250\n");
     {
         QFile file(path());
-        ASSERT_TRUE(file.resize(kMaxProfileFileSize + 1));  // sparse: no real disk use
+        ASSERT_TRUE(file.resize(kMaxProfileFileSize + 1)); // sparse: no real disk use
     }
     EXPECT_EQ(GetPrivateProfileInt(u8("Quenvia"), u8("MagWidth"), 200, path()), 200);
     EXPECT_FALSE(WritePrivateProfileString(u8("Quenvia"), u8("MagWidth"), u8("1"), path()));
@@ -300,11 +310,11 @@ const QByteArray kCommentedFile = "; Settings of the workstation\n"
                                   "TempDir=/tmp/q/\n";
 
 struct WriteCase {
-    const char* name;
+    const char *name;
     QByteArray before;
-    const char* section;
-    const char* key;
-    const char* value;
+    const char *section;
+    const char *key;
+    const char *value;
     QByteArray after;
 };
 
@@ -338,7 +348,7 @@ std::vector<WriteCase> writeCases()
          "3", "[Quenvia]\nMagWidth=1\nMagHeight=3\n[Quenvia]\nMagHeight=2\n"},
         // 医学影像 in GBK (short GBK texts can happen to be valid UTF-8; this one is not).
         {"GbkFileStaysGbk", "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\n", "ProductName", "Mirelcast",
-         "\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A",  // 诊断报告
+         "\xE8\xAF\x8A\xE6\x96\xAD\xE6\x8A\xA5\xE5\x91\x8A", // 诊断报告
          "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\nMirelcast=\xD5\xEF\xB6\xCF\xB1\xA8\xB8\xE6\r\n"},
         {"GbkFileBecomesUtf8ForCharactersGbkLacks", "[ProductName]\r\nQuenvia=\xD2\xBD\xD1\xA7\xD3\xB0\xCF\xF1\r\n",
          "ProductName", "Mirelcast", "\xF0\x9F\x98\x80",
@@ -346,22 +356,25 @@ std::vector<WriteCase> writeCases()
     };
 }
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ProfileWrite : public ProfileFolder, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(ProfileWrite, ChangesOneLineAndKeepsEveryOtherByte)
 {
-    const WriteCase& c = GetParam();
+    const WriteCase &c = GetParam();
     writeBytes(c.before);
     ASSERT_TRUE(WritePrivateProfileString(u8(c.section), u8(c.key), u8(c.value), path()));
     EXPECT_EQ(readBytes(), c.after);
     EXPECT_EQ(text(c.section, c.key, path()), u8(c.value));
-    EXPECT_EQ(folderEntries(), QStringList({"Brisvane.ini"}));  // no temporary file left behind
+    EXPECT_EQ(folderEntries(), QStringList({"Brisvane.ini"})); // no temporary file left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrite, ::testing::ValuesIn(writeCases()),
-                         [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFolder, FirstWriteCreatesTheFile)
 {
@@ -384,12 +397,12 @@ TEST_F(ProfileFolder, ValuesReadBackTrimmedAsWindowsReadsThem)
 }
 
 struct RefusedWrite {
-    const char* section;
-    const char* key;
-    const char* value;
+    const char *section;
+    const char *key;
+    const char *value;
 };
 
-void PrintTo(const RefusedWrite& c, std::ostream* os)
+void PrintTo(const RefusedWrite &c, std::ostream *os)
 {
     *os << QByteArray(c.section).toPercentEncoding().constData() << " / "
         << QByteArray(c.key).toPercentEncoding().constData() << " / "
@@ -502,4 +515,4 @@ TEST_F(ProfileFolder, OneRefusedKeyStoresNoneOfTheOthers)
     EXPECT_EQ(readBytes(), kCommentedFile);
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,7 @@ protected:
         restore("XDG_RUNTIME_DIR", m_runtime);
     }
 
-    static void restore(const char* name, const QByteArray& value)
+    static void restore(const char *name, const QByteArray &value)
     {
         if (value.isNull())
             qunsetenv(name);
@@ -46,7 +46,7 @@ protected:
     QString fallback() const { return home() + QStringLiteral("/.quenvia-runtime"); }
 
     // A folder under the test's root with `mode`.
-    QString folder(const char* name, mode_t mode) const
+    QString folder(const char *name, mode_t mode) const
     {
         const QString path = m_root.path() + u'/' + QLatin1String(name);
         EXPECT_TRUE(QDir().mkdir(path));
@@ -54,7 +54,7 @@ protected:
         return path;
     }
 
-    static mode_t modeOf(const QString& path)
+    static mode_t modeOf(const QString &path)
     {
         struct stat info {};
         EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0);
@@ -62,7 +62,8 @@ protected:
     }
 
     const QByteArray m_home = qgetenv("HOME");
-    const QByteArray m_runtime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? qgetenv("XDG_RUNTIME_DIR") : QByteArray();
+    const QByteArray m_runtime =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? qgetenv("XDG_RUNTIME_DIR") : QByteArray();
     // Short: socket paths must fit a socket address.
     QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/qr-XXXXXX")};
 };

@@ -19,11 +19,14 @@ namespace {
 constexpr uid_t kOtherUser = 65534;
 
 // Where the C library keeps the object of a shared-memory name.
-QByteArray objectFile(const QString& blockName) { return "/dev/shm" + sharedBlockObjectName(blockName); }
+QByteArray objectFile(const QString &blockName)
+{
+    return "/dev/shm" + sharedBlockObjectName(blockName);
+}
 
 // A peer's block: the object made by hand with `bytes`, mode `mode`, then passed to `adjust`.
-void makeRawBlock(const QString& blockName, const QByteArray& bytes, mode_t mode = 0600,
-                  const std::function<void(int)>& adjust = {})
+void makeRawBlock(const QString &blockName, const QByteArray &bytes, mode_t mode = 0600,
+                  const std::function<void(int)> &adjust = {})
 {
     const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
@@ -54,7 +57,7 @@ TEST_F(SharedBlockTest, ReadsTheWrittenTextUpToItsNul)
 {
     SharedBlockWriter writer(m_name, 64);
     ASSERT_TRUE(writer.isOpen());
-    ASSERT_TRUE(writer.write(QByteArray("/data/a.dcm|/data/b.dcm", 24)));  // with its NUL
+    ASSERT_TRUE(writer.write(QByteArray("/data/a.dcm|/data/b.dcm", 24))); // with its NUL
     EXPECT_EQ(readSharedBlockText(m_name), QByteArray("/data/a.dcm|/data/b.dcm"));
 
     struct stat info {};
@@ -96,21 +99,25 @@ TEST_F(SharedBlockTest, BlockLargerThanAllowedIsNotRead)
 
 // Objects under the block's name that are not a private block of ours: each is ignored.
 struct Untrusted {
-    const char* name;
-    std::function<void(const QString& blockName)> make;
+    const char *name;
+    std::function<void(const QString &blockName)> make;
 };
 
-std::ostream& operator<<(std::ostream& out, const Untrusted& object) { return out << object.name; }
+std::ostream &operator<<(std::ostream &out, const Untrusted &object)
+{
+    return out << object.name;
+}
 
 const Untrusted kUntrusted[] = {
     {"OwnedByAnotherUser",
-     [](const QString& b) { makeRawBlock(b, "/a.dcm", 0600, [](int fd) { ASSERT_EQ(fchown(fd, kOtherUser, kOtherUser), 0); }); }},
-    {"ReadableByGroup", [](const QString& b) { makeRawBlock(b, "/a.dcm", 0640); }},
-    {"WritableByOthers", [](const QString& b) { makeRawBlock(b, "/a.dcm", 0602); }},
-    {"Fifo", [](const QString& b) { ASSERT_EQ(mkfifo(objectFile(b).constData(), 0600), 0); }},
-    {"Directory", [](const QString& b) { ASSERT_EQ(mkdir(objectFile(b).constData(), 0700), 0); }},
-    {"SymbolicLink",
-     [](const QString& b) { ASSERT_EQ(symlink("/etc/passwd", objectFile(b).constData()), 0); }},
+     [](const QString &b) {
+         makeRawBlock(b, "/a.dcm", 0600, [](int fd) { ASSERT_EQ(fchown(fd, kOtherUser, kOtherUser), 0); });
+     }},
+    {"ReadableByGroup", [](const QString &b) { makeRawBlock(b, "/a.dcm", 0640); }},
+    {"WritableByOthers", [](const QString &b) { makeRawBlock(b, "/a.dcm", 0602); }},
+    {"Fifo", [](const QString &b) { ASSERT_EQ(mkfifo(objectFile(b).constData(), 0600), 0); }},
+    {"Directory", [](const QString &b) { ASSERT_EQ(mkdir(objectFile(b).constData(), 0700), 0); }},
+    {"SymbolicLink", [](const QString &b) { ASSERT_EQ(symlink("/etc/passwd", objectFile(b).constData()), 0); }},
 };
 
 class UntrustedBlockTest : public SharedBlockTest, public ::testing::WithParamInterface<Untrusted> {};
@@ -160,14 +167,14 @@ TEST_P(UntrustedBlockTest, IsReportedAsTakenUnlessItIsOurs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, UntrustedBlockTest, ::testing::ValuesIn(kUntrusted),
-                         [](const ::testing::TestParamInfo<Untrusted>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Untrusted> &info) { return std::string(info.param.name); });
 
 TEST_F(SharedBlockTest, WriterReusesAndClearsABlockOfOurs)
 {
     makeRawBlock(m_name, "/left/over/from/before.dcm");
     SharedBlockWriter writer(m_name, 8);
     ASSERT_TRUE(writer.isOpen());
-    EXPECT_EQ(readSharedBlockText(m_name), QByteArray());  // eight zero bytes
+    EXPECT_EQ(readSharedBlockText(m_name), QByteArray()); // eight zero bytes
     ASSERT_TRUE(writer.write("/a.dcm"));
     EXPECT_EQ(readSharedBlockText(m_name), QByteArray("/a.dcm"));
 }
@@ -191,4 +198,4 @@ TEST_F(SharedBlockTest, WriterRemovesTheBlockWhenDone)
     EXPECT_NE(access(objectFile(m_name).constData(), F_OK), 0);
 }
 
-}  // namespace
+} // namespace

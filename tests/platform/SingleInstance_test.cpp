@@ -18,14 +18,17 @@ namespace {
 constexpr int kStuckPeerMs = 60000;
 enum PeerExit { First = 0, BroughtForward = 4, NotAnswered = 5 };
 
-QString peerProgram() { return QStringLiteral(QUENVIA_BINARY_DIR "/tools/instance_peer"); }
+QString peerProgram()
+{
+    return QStringLiteral(QUENVIA_BINARY_DIR "/tools/instance_peer");
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QFile::exists(peerProgram())) << peerProgram().toStdString(); }
 
     // Runs a start of the program to its end, serving our own window meanwhile.
-    int runStart(const QStringList& extra = {})
+    int runStart(const QStringList &extra = {})
     {
         QProcess start;
         start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -35,7 +38,7 @@ protected:
     }
 
     // Starts an instance that stays, and waits until its window listens.
-    void startHolder(QProcess& holder)
+    void startHolder(QProcess &holder)
     {
         holder.start(peerProgram(), {QStringLiteral("--hold"), m_program});
         ASSERT_TRUE(holder.waitForStarted());
@@ -43,14 +46,14 @@ protected:
     }
 
     // The holder's next line of output; it may already have come in while we served.
-    static QByteArray nextLine(QProcess& holder)
+    static QByteArray nextLine(QProcess &holder)
     {
         while (!holder.canReadLine() && holder.waitForReadyRead(kStuckPeerMs)) {
         }
         return holder.readLine().trimmed();
     }
 
-    static void stop(QProcess& holder)
+    static void stop(QProcess &holder)
     {
         holder.kill();
         holder.waitForFinished();
@@ -101,7 +104,7 @@ TEST_F(SingleInstanceTest, KilledInstanceBlocksNoLaterStart)
     startHolder(holder);
     SingleInstance instance(m_program);
     ASSERT_FALSE(instance.acquire());
-    stop(holder);  // SIGKILL: no clean-up of its own runs
+    stop(holder); // SIGKILL: no clean-up of its own runs
 
     EXPECT_TRUE(instance.acquire());
     WindowMessageServer window;
@@ -112,7 +115,10 @@ TEST_F(SingleInstanceTest, KilledInstanceBlocksNoLaterStart)
     EXPECT_EQ(broughtForward, 1);
 }
 
-TEST_F(SingleInstanceTest, FirstStartWhenNobodyRuns) { EXPECT_EQ(runStart(), First); }
+TEST_F(SingleInstanceTest, FirstStartWhenNobodyRuns)
+{
+    EXPECT_EQ(runStart(), First);
+}
 
 // The lock is held but no window answers: the later start gives up after its wait.
 TEST_F(SingleInstanceTest, LaterStartGivesUpOnAnInstanceWithoutWindow)
@@ -122,4 +128,4 @@ TEST_F(SingleInstanceTest, LaterStartGivesUpOnAnInstanceWithoutWindow)
     EXPECT_EQ(runStart({QStringLiteral("--timeout"), QStringLiteral("300")}), NotAnswered);
 }
 
-}  // namespace
+} // namespace

@@ -24,9 +24,12 @@
 
 namespace {
 
-const char* kConfigName = "Feldrun.cfg";
+const char *kConfigName = "Feldrun.cfg";
 
-std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+std::string text(const char *value)
+{
+    return value ? std::string(value) : std::string();
+}
 
 class FilmPrintManagerTest : public ::testing::Test {
 protected:
@@ -41,19 +44,19 @@ protected:
     void TearDown() override { QDir::setCurrent(m_previousFolder); }
 
     // A manager over the configuration in the working folder.
-    CFilmPrintManager& manager()
+    CFilmPrintManager &manager()
     {
         if (!m_manager)
             m_manager = CFilmPrintManager::create(kConfigName);
         return *m_manager;
     }
 
-    DVInterface& printInterface() { return *manager().printInterface(); }
-    DVPSStoredPrint& storedPrint() { return printInterface().getPrintHandler(); }
+    DVInterface &printInterface() { return *manager().printInterface(); }
+    DVPSStoredPrint &storedPrint() { return printInterface().getPrintHandler(); }
 
     // Appends a [[LUT]] section naming `lutId` in lut/`fileName` and writes that LUT: 256
     // entries of 12 bits, rising evenly.
-    void addPresentationLut(const char* lutId, const char* fileName)
+    void addPresentationLut(const char *lutId, const char *fileName)
     {
         QFile config(m_folder.filePath(kConfigName));
         ASSERT_TRUE(config.open(QIODevice::Append));
@@ -64,9 +67,9 @@ protected:
         ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("lut")));
 
         DcmFileFormat file;
-        DcmItem* item = nullptr;
+        DcmItem *item = nullptr;
         ASSERT_TRUE(file.getDataset()->findOrCreateSequenceItem(DCM_PresentationLUTSequence, item, -2).good());
-        const Uint16 descriptor[3] = {256, 0, 12};  // entries, first mapped value, bits per entry
+        const Uint16 descriptor[3] = {256, 0, 12}; // entries, first mapped value, bits per entry
         ASSERT_TRUE(item->putAndInsertUint16Array(DCM_LUTDescriptor, descriptor, 3).good());
         ASSERT_TRUE(item->putAndInsertString(DCM_LUTExplanation, "Test ramp").good());
         std::vector<Uint16> entries(256);
@@ -78,7 +81,7 @@ protected:
     }
 
     // Whether `result` succeeded; a failure's text is kept for texts() and must carry a reason.
-    bool noted(const PrintResult& result)
+    bool noted(const PrintResult &result)
     {
         if (!result.ok()) {
             EXPECT_FALSE(result.reason().isEmpty()) << result.text().toStdString();
@@ -88,7 +91,7 @@ protected:
     }
 
     // The texts of the failures so far.
-    const std::vector<QString>& texts() const { return m_failures; }
+    const std::vector<QString> &texts() const { return m_failures; }
 
     QTemporaryDir m_folder;
     QString m_previousFolder;
@@ -99,7 +102,7 @@ protected:
 TEST_F(FilmPrintManagerTest, SelectsThePrinterOfTheConfiguration)
 {
     ASSERT_EQ(printInterface().getNumberOfTargets(DVPSE_printAny), 1u);
-    const char* target = printInterface().getTargetID(0, DVPSE_printAny);
+    const char *target = printInterface().getTargetID(0, DVPSE_printAny);
     ASSERT_STREQ(target, "FILM_PRINTER");
 
     EXPECT_TRUE(noted(manager().SelectPrinter(target)));
@@ -113,7 +116,8 @@ TEST_F(FilmPrintManagerTest, RefusesAPrinterTheConfigurationDoesNotName)
     EXPECT_FALSE(noted(manager().SelectPrinter("NO_SUCH_PRINTER")));
     EXPECT_FALSE(noted(manager().SelectPrinter(nullptr)));
     EXPECT_STREQ(printInterface().getCurrentPrinter(), "FILM_PRINTER");
-    EXPECT_EQ(texts(), (std::vector<QString>{QStringLiteral("不能选择指定的打印机"), QStringLiteral("不能选择指定的打印机")}));
+    EXPECT_EQ(texts(),
+              (std::vector<QString>{QStringLiteral("不能选择指定的打印机"), QStringLiteral("不能选择指定的打印机")}));
 }
 
 TEST_F(FilmPrintManagerTest, ARefusalCarriesTheReasonItHadFromTheToolkitOrOurCheck)
@@ -149,58 +153,101 @@ TEST_F(FilmPrintManagerTest, RefusesADisplayFormatWithoutCells)
 // One text setting: the setter, where the toolkit keeps the value, a value it takes, values
 // that are refused, and the text of the refusal.
 struct TextSetting {
-    const char* name;
-    PrintResult (CFilmPrintManager::*setter)(const char*);
-    std::function<const char*(DVInterface&)> stored;
-    const char* accepted;
-    std::vector<const char*> refused;
-    const char* failureText;
+    const char *name;
+    PrintResult (CFilmPrintManager::*setter)(const char *);
+    std::function<const char *(DVInterface &)> stored;
+    const char *accepted;
+    std::vector<const char *> refused;
+    const char *failureText;
 };
 
-std::ostream& operator<<(std::ostream& out, const TextSetting& setting) { return out << setting.name; }
+std::ostream &operator<<(std::ostream &out, const TextSetting &setting)
+{
+    return out << setting.name;
+}
 
 const std::string kLongText(1025, 'A');
 
 const TextSetting kTextSettings[] = {
-    {"MagnificationType", &CFilmPrintManager::SetMagnificationType,
-     [](DVInterface& pi) { return pi.getPrintHandler().getMagnificationType(); }, "CUBIC",
-     {"CUBIC\\NONE", "cubic", "FAR TOO LONG A CODE"}, "不能设置胶片放大类型"},
-    {"SmoothingType", &CFilmPrintManager::SetSmoothingType,
-     [](DVInterface& pi) { return pi.getPrintHandler().getSmoothingType(); }, "MEDIUM", {"A\\B"}, "不能设置平滑类型"},
-    {"ConfigurationInformation", &CFilmPrintManager::SetConfigurationInformation,
-     [](DVInterface& pi) { return pi.getPrintHandler().getConfigurationInformation(); }, "gamma 2.2 \\ contrast 3",
-     {kLongText.c_str()}, "不能设置图像框的配置信息"},
-    {"ResolutionID", &CFilmPrintManager::SetResolutionID,
-     [](DVInterface& pi) { return pi.getPrintHandler().getResolutionID(); }, "HIGH", {"high"}, "不能设置分辨率"},
-    {"BorderDensity", &CFilmPrintManager::SetBorderDensity,
-     [](DVInterface& pi) { return pi.getPrintHandler().getBorderDensity(); }, "150",
-     {"GREY", "65536", "BLACK\\WHITE", "-1"}, "不能设置边界密度"},
-    {"EmptyImageDensity", &CFilmPrintManager::SetEmptyImageDensity,
-     [](DVInterface& pi) { return pi.getPrintHandler().getEmtpyImageDensity(); }, "WHITE", {"70000", "white"},
+    {"MagnificationType",
+     &CFilmPrintManager::SetMagnificationType,
+     [](DVInterface &pi) { return pi.getPrintHandler().getMagnificationType(); },
+     "CUBIC",
+     {"CUBIC\\NONE", "cubic", "FAR TOO LONG A CODE"},
+     "不能设置胶片放大类型"},
+    {"SmoothingType",
+     &CFilmPrintManager::SetSmoothingType,
+     [](DVInterface &pi) { return pi.getPrintHandler().getSmoothingType(); },
+     "MEDIUM",
+     {"A\\B"},
+     "不能设置平滑类型"},
+    {"ConfigurationInformation",
+     &CFilmPrintManager::SetConfigurationInformation,
+     [](DVInterface &pi) { return pi.getPrintHandler().getConfigurationInformation(); },
+     "gamma 2.2 \\ contrast 3",
+     {kLongText.c_str()},
+     "不能设置图像框的配置信息"},
+    {"ResolutionID",
+     &CFilmPrintManager::SetResolutionID,
+     [](DVInterface &pi) { return pi.getPrintHandler().getResolutionID(); },
+     "HIGH",
+     {"high"},
+     "不能设置分辨率"},
+    {"BorderDensity",
+     &CFilmPrintManager::SetBorderDensity,
+     [](DVInterface &pi) { return pi.getPrintHandler().getBorderDensity(); },
+     "150",
+     {"GREY", "65536", "BLACK\\WHITE", "-1"},
+     "不能设置边界密度"},
+    {"EmptyImageDensity",
+     &CFilmPrintManager::SetEmptyImageDensity,
+     [](DVInterface &pi) { return pi.getPrintHandler().getEmtpyImageDensity(); },
+     "WHITE",
+     {"70000", "white"},
      "不能设置空图像的密度"},
-    {"MaxDensity", &CFilmPrintManager::SetMaxDensity,
-     [](DVInterface& pi) { return pi.getPrintHandler().getMaxDensity(); }, "320",
-     {"70000", "65536", "-5", "abc", "3.2", " 320"}, "不能设置图像的最大密度"},
-    {"MinDensity", &CFilmPrintManager::SetMinDensity,
-     [](DVInterface& pi) { return pi.getPrintHandler().getMinDensity(); }, "65535", {"65536", "99999999"},
+    {"MaxDensity",
+     &CFilmPrintManager::SetMaxDensity,
+     [](DVInterface &pi) { return pi.getPrintHandler().getMaxDensity(); },
+     "320",
+     {"70000", "65536", "-5", "abc", "3.2", " 320"},
+     "不能设置图像的最大密度"},
+    {"MinDensity",
+     &CFilmPrintManager::SetMinDensity,
+     [](DVInterface &pi) { return pi.getPrintHandler().getMinDensity(); },
+     "65535",
+     {"65536", "99999999"},
      "不能设置图像的最小密度"},
-    {"FilmDestination", &CFilmPrintManager::SetFilmDestination,
-     [](DVInterface& pi) { return pi.getPrinterFilmDestination(); }, "STOREDPRINT", {"bin_1", "BIN_1\\BIN_2"},
+    {"FilmDestination",
+     &CFilmPrintManager::SetFilmDestination,
+     [](DVInterface &pi) { return pi.getPrinterFilmDestination(); },
+     "STOREDPRINT",
+     {"bin_1", "BIN_1\\BIN_2"},
      "不能设置打印机的输出胶片的方向"},
-    {"SessionLabel", &CFilmPrintManager::SetSessionLabel,
-     [](DVInterface& pi) { return pi.getPrinterFilmSessionLabel(); }, "Morning session", {"A\\B", kLongText.c_str()},
+    {"SessionLabel",
+     &CFilmPrintManager::SetSessionLabel,
+     [](DVInterface &pi) { return pi.getPrinterFilmSessionLabel(); },
+     "Morning session",
+     {"A\\B", kLongText.c_str()},
      "不能设置打印机胶片对话的标签"},
-    {"Priority", &CFilmPrintManager::SetPriority, [](DVInterface& pi) { return pi.getPrinterPriority(); }, "MED",
-     {"URGENT", "HIGH\\LOW", "med"}, "不能设置打印优先级"},
-    {"OwnerID", &CFilmPrintManager::SetOwnerID, [](DVInterface& pi) { return pi.getPrinterOwnerID(); }, "RADIOLOGY",
-     {"A\\B", "SEVENTEEN LETTERS"}, "不能设置打印机的拥有者"},
+    {"Priority",
+     &CFilmPrintManager::SetPriority,
+     [](DVInterface &pi) { return pi.getPrinterPriority(); },
+     "MED",
+     {"URGENT", "HIGH\\LOW", "med"},
+     "不能设置打印优先级"},
+    {"OwnerID",
+     &CFilmPrintManager::SetOwnerID,
+     [](DVInterface &pi) { return pi.getPrinterOwnerID(); },
+     "RADIOLOGY",
+     {"A\\B", "SEVENTEEN LETTERS"},
+     "不能设置打印机的拥有者"},
 };
 
 class FilmTextSettingTest : public FilmPrintManagerTest, public ::testing::WithParamInterface<TextSetting> {};
 
 TEST_P(FilmTextSettingTest, TakesAValidValue)
 {
-    const TextSetting& setting = GetParam();
+    const TextSetting &setting = GetParam();
     EXPECT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
     EXPECT_EQ(text(setting.stored(printInterface())), setting.accepted);
     EXPECT_TRUE(texts().empty());
@@ -208,9 +255,9 @@ TEST_P(FilmTextSettingTest, TakesAValidValue)
 
 TEST_P(FilmTextSettingTest, RefusesAnInvalidValueAndKeepsThePreviousOne)
 {
-    const TextSetting& setting = GetParam();
+    const TextSetting &setting = GetParam();
     ASSERT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
-    for (const char* value : setting.refused) {
+    for (const char *value : setting.refused) {
         EXPECT_FALSE(noted((manager().*setting.setter)(value))) << value;
         EXPECT_EQ(text(setting.stored(printInterface())), setting.accepted) << value;
     }
@@ -219,8 +266,8 @@ TEST_P(FilmTextSettingTest, RefusesAnInvalidValueAndKeepsThePreviousOne)
 
 TEST_P(FilmTextSettingTest, ClearsTheValueForNoText)
 {
-    const TextSetting& setting = GetParam();
-    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+    const TextSetting &setting = GetParam();
+    for (const char *none : {static_cast<const char *>(nullptr), ""}) {
         ASSERT_TRUE(noted((manager().*setting.setter)(setting.accepted)));
         EXPECT_TRUE(noted((manager().*setting.setter)(none)));
         EXPECT_EQ(text(setting.stored(printInterface())), "");
@@ -229,7 +276,9 @@ TEST_P(FilmTextSettingTest, ClearsTheValueForNoText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FilmTextSettingTest, ::testing::ValuesIn(kTextSettings),
-                         [](const ::testing::TestParamInfo<TextSetting>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TextSetting> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The coded settings (orientation 0 portrait, 1 landscape, 2 printer default, and so on): every
 // code in range is taken as its toolkit value; codes just outside are refused and leave the last value.
@@ -237,18 +286,19 @@ TEST_F(FilmPrintManagerTest, CodedSettingsTakeTheirRangeOnly)
 {
     struct Coded {
         PrintResult (CFilmPrintManager::*setter)(int);
-        std::function<int(DVPSStoredPrint&)> stored;
+        std::function<int(DVPSStoredPrint &)> stored;
         int largest;
-        const char* failureText;
+        const char *failureText;
     };
     const Coded settings[] = {
-        {&CFilmPrintManager::SetFilmOrientation, [](DVPSStoredPrint& p) { return int(p.getFilmOrientation()); }, 2,
+        {&CFilmPrintManager::SetFilmOrientation, [](DVPSStoredPrint &p) { return int(p.getFilmOrientation()); }, 2,
          "不能设置胶片的方向"},
-        {&CFilmPrintManager::SetTrim, [](DVPSStoredPrint& p) { return int(p.getTrim()); }, 2, "不能设置胶片调整模式"},
+        {&CFilmPrintManager::SetTrim, [](DVPSStoredPrint &p) { return int(p.getTrim()); }, 2, "不能设置胶片调整模式"},
         {&CFilmPrintManager::SetDecimateCrop,
-         [](DVPSStoredPrint& p) { return int(p.getRequestedDecimateCropBehaviour()); }, 3, "不能设置胶片切取和分样模式"},
+         [](DVPSStoredPrint &p) { return int(p.getRequestedDecimateCropBehaviour()); }, 3,
+         "不能设置胶片切取和分样模式"},
     };
-    for (const Coded& setting : settings) {
+    for (const Coded &setting : settings) {
         for (int code = 0; code <= setting.largest; ++code) {
             EXPECT_TRUE(noted((manager().*setting.setter)(code)));
             EXPECT_EQ(setting.stored(storedPrint()), code);
@@ -277,7 +327,7 @@ TEST_F(FilmPrintManagerTest, NumberOfCopiesStaysWithinAnIntegerString)
 
 TEST_F(FilmPrintManagerTest, PresentationLutShapes)
 {
-    DVPresentationState& state = printInterface().getCurrentPState();
+    DVPresentationState &state = printInterface().getCurrentPState();
     EXPECT_TRUE(noted(manager().SetPresentationLut(1, nullptr)));
     EXPECT_EQ(state.getPresentationLUT(), DVPSP_inverse);
     EXPECT_TRUE(noted(manager().SetPresentationLut(3, nullptr)));
@@ -315,7 +365,7 @@ TEST(FilmPrintManagerWithoutInterface, EverySetterFailsWithItsMessage)
     CFilmPrintManager manager(std::unique_ptr<DVInterface>{});
     ASSERT_EQ(manager.printInterface(), nullptr);
 
-    const std::vector<std::pair<std::function<PrintResult()>, const char*>> setters = {
+    const std::vector<std::pair<std::function<PrintResult()>, const char *>> setters = {
         {[&] { return manager.SelectPrinter("FILM_PRINTER"); }, "不能选择指定的打印机"},
         {[&] { return manager.SetDisplayFormat(1, 1); }, "不能设置图像的显示格式"},
         {[&] { return manager.SetMagnificationType("CUBIC"); }, "不能设置胶片放大类型"},
@@ -337,7 +387,7 @@ TEST(FilmPrintManagerWithoutInterface, EverySetterFailsWithItsMessage)
         {[&] { return manager.SetPresentationLut(0, nullptr); }, "不能设置表示查找表"},
         {[&] { return manager.SetPresentationLut(7, nullptr); }, "不能设置表示查找表"},
     };
-    for (const auto& [set, failureText] : setters) {
+    for (const auto &[set, failureText] : setters) {
         const PrintResult result = set();
         EXPECT_FALSE(result.ok()) << failureText;
         EXPECT_EQ(result.text(), QString::fromUtf8(failureText));
@@ -345,4 +395,4 @@ TEST(FilmPrintManagerWithoutInterface, EverySetterFailsWithItsMessage)
     }
 }
 
-}  // namespace
+} // namespace

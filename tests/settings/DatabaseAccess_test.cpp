@@ -52,7 +52,7 @@ TEST(FieldValues, NumbersAreConvertedWithinRangeOrRefused)
         {QVariant(1e300), std::nullopt},
         {QVariant(QStringLiteral("99999999999999999999999")), std::nullopt},
     };
-    for (const LongCase& c : cases)
+    for (const LongCase &c : cases)
         EXPECT_EQ(VariantToLong(c.value), c.expected) << c.value.toString().toStdString();
     EXPECT_EQ(keyFromLong(5000000000L), std::nullopt);
     EXPECT_EQ(keyFromLong(42L), 42);
@@ -70,8 +70,8 @@ TEST(FieldValues, TextsFollowTheValueType)
 
 class SetUpTest : public ::testing::Test {
 protected:
-    void write(const QByteArray& text) { writeFile(m_folder.filePath(QStringLiteral("Brisvane.ini")), text); }
-    static void writeFile(const QString& path, const QByteArray& text)
+    void write(const QByteArray &text) { writeFile(m_folder.filePath(QStringLiteral("Brisvane.ini")), text); }
+    static void writeFile(const QString &path, const QByteArray &text)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -187,7 +187,7 @@ TEST_P(DatabaseTest, StationsKeepEveryCharacterAndListByKey)
     const auto stations = m_stations.list();
     ASSERT_TRUE(stations.has_value());
     ASSERT_EQ(stations->size(), 2u);
-    const RemoteStation& back = stations->front();
+    const RemoteStation &back = stations->front();
     EXPECT_EQ(back.id, 1);
     EXPECT_EQ(back.aeTitle, odd.aeTitle);
     EXPECT_EQ(back.host, odd.host);
@@ -276,4 +276,4 @@ TEST(DeadServer, StatementsFailAndNothingHangsOnceTheServerIsGone)
     EXPECT_FALSE(ConnectDatabase(db.programFolder(), again).ok);
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 struct NameCase {
-    const char* name;
+    const char *name;
     bool valid;
 };
 
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderName,
 class FolderPathTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir m_dir;
 };
@@ -45,7 +45,7 @@ TEST_F(FolderPathTest, PathsThatAreNotPlainAbsoluteFolderPathsAreInvalid)
     QFile file(path("file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    for (const QString& bad : {QString(), QStringLiteral("relative/dir"), m_dir.path() + QStringLiteral("/"),
+    for (const QString &bad : {QString(), QStringLiteral("relative/dir"), m_dir.path() + QStringLiteral("/"),
                                m_dir.path() + QStringLiteral("//x"), m_dir.path() + QStringLiteral("/./x"),
                                m_dir.path() + QStringLiteral("/../x"), QStringLiteral("C:\\Temp"), path("file")})
         EXPECT_EQ(CheckFolderPath(bad, true, false), FolderCheck::Invalid) << bad.toStdString();
@@ -77,7 +77,8 @@ TEST_F(FolderPathTest, AFolderThatCannotBeMadeStaysMissing)
 
 TEST_F(FolderPathTest, AReadOnlyFolderIsRefusedWhereFilesMustBeMade)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser can write everywhere";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser can write everywhere";
     const QString locked = path("locked");
     ASSERT_TRUE(QDir().mkdir(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
@@ -86,4 +87,4 @@ TEST_F(FolderPathTest, AReadOnlyFolderIsRefusedWhereFilesMustBeMade)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-}  // namespace
+} // namespace

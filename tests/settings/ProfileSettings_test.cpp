@@ -15,7 +15,10 @@
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A program folder of its own and a per-user profile in a temporary folder, never the real user's.
 class SettingsFolder : public ::testing::Test {
@@ -29,7 +32,7 @@ protected:
     QString iniPath() const { return settingsFilePath(m_dir.path()); }
     ProfileSettings settings() const { return ProfileSettings(iniPath()); }
 
-    void writeIni(const QByteArray& bytes) const
+    void writeIni(const QByteArray &bytes) const
     {
         QFile file(iniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -45,7 +48,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-using Expected = std::variant<int, const char*>;
+using Expected = std::variant<int, const char *>;
 
 struct ValueCase {
     Setting setting;
@@ -86,13 +89,13 @@ std::vector<ValueCase> documentedDefaults()
         {S::DatabaseLogin, ""},
         {S::OdbcDriver, "FreeTDS"},
         {S::ImageMemoryMegabytes, 0},
-        {S::DisplayCount, 1},  // 0 or missing counts as one display
+        {S::DisplayCount, 1}, // 0 or missing counts as one display
     };
 }
 
-void expectValue(const ProfileSettings& settings, const ValueCase& c)
+void expectValue(const ProfileSettings &settings, const ValueCase &c)
 {
-    const SettingEntry& entry = settingEntry(c.setting);
+    const SettingEntry &entry = settingEntry(c.setting);
     SCOPED_TRACE(std::string(entry.section) + "/" + entry.key);
     switch (entry.type) {
     case SettingType::Int:
@@ -102,7 +105,7 @@ void expectValue(const ProfileSettings& settings, const ValueCase& c)
         EXPECT_EQ(settings.colourValue(c.setting), COLORREF(std::get<int>(c.expected)));
         break;
     case SettingType::Text:
-        EXPECT_EQ(settings.textValue(c.setting), u8(std::get<const char*>(c.expected)));
+        EXPECT_EQ(settings.textValue(c.setting), u8(std::get<const char *>(c.expected)));
         break;
     }
 }
@@ -110,13 +113,15 @@ void expectValue(const ProfileSettings& settings, const ValueCase& c)
 TEST_F(SettingsFolder, EveryKeyHasItsDocumentedDefault)
 {
     ASSERT_EQ(documentedDefaults().size(), size_t(kSettingCount));
-    const std::vector<std::pair<const char*, QByteArray>> files = {
+    const std::vector<std::pair<const char *, QByteArray>> files = {
         {"missing", QByteArray()}, {"empty", ""}, {"unrelated", "[Elsewhere]\nMagWidth=5\n; nothing here\n"}};
-    for (const auto& [name, bytes] : files) {
+    for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
         QFile::remove(iniPath());
-        if (!bytes.isNull()) writeIni(bytes);
-        for (const ValueCase& c : documentedDefaults()) expectValue(settings(), c);
+        if (!bytes.isNull())
+            writeIni(bytes);
+        for (const ValueCase &c : documentedDefaults())
+            expectValue(settings(), c);
     }
 }
 
@@ -136,7 +141,7 @@ TEST_F(SettingsFolder, StartUpWithoutAFileGetsTheListedValues)
     EXPECT_EQ(s.initialLayout().rows, 1);
     EXPECT_EQ(s.initialLayout().columns, 1);
     EXPECT_EQ(s.displayCount(), 1);
-    EXPECT_FALSE(QFile::exists(iniPath()));  // reading never creates the file
+    EXPECT_FALSE(QFile::exists(iniPath())); // reading never creates the file
 }
 
 TEST_F(SettingsFolder, DialogDefaultsOfferTwoByTwoAndTakeEffectAfterOk)
@@ -160,7 +165,7 @@ TEST_F(SettingsFolder, FileFromAWindowsEditorReadsThroughTheTypedAccessors)
 {
     writeIni("\xEF\xBB\xBF; Brisvane\r\n"
              "[other]\r\nIsStartOtherView=1\r\n\r\n"
-             "[ProductName]\r\nQuenvia=\xE5\xBD\xB1\xE5\x83\x8F\xE5\xB7\xA5\xE4\xBD\x9C\xE7\xAB\x99\r\n"  // 影像工作站
+             "[ProductName]\r\nQuenvia=\xE5\xBD\xB1\xE5\x83\x8F\xE5\xB7\xA5\xE4\xBD\x9C\xE7\xAB\x99\r\n" // 影像工作站
              "Mirelcast=Report\r\n\r\n"
              "[SYSCOLOR]\r\nVIEW_DEFAULT_BK_COLOR=255\r\nview_default_button_color = 65280 \r\n\r\n"
              "[SYSFONT]\r\nVIEW_TOOLBAR_WIDTH=300\r\n\r\n"
@@ -176,7 +181,7 @@ TEST_F(SettingsFolder, FileFromAWindowsEditorReadsThroughTheTypedAccessors)
     EXPECT_EQ(s.sysColours().viewForeground, 13947308u);
     EXPECT_EQ(s.intValue(Setting::PanelBarWidth), 300);
     EXPECT_TRUE(s.applyToAllImages());
-    EXPECT_EQ(s.magnifierSize(), CSize(1000, 150));  // a width typed as 1000 is kept
+    EXPECT_EQ(s.magnifierSize(), CSize(1000, 150)); // a width typed as 1000 is kept
     EXPECT_EQ(s.initialLayout().rows, 2);
     EXPECT_EQ(s.initialLayout().columns, 3);
     EXPECT_EQ(s.textValue(Setting::TempDir), u8("D:\\Temp\\"));
@@ -192,17 +197,20 @@ TEST_F(SettingsFolder, LongTitleShowsItsFirst254Characters)
 
 struct StoredCase {
     Setting setting;
-    const char* stored;
+    const char *stored;
     int expected;
 };
 
-void PrintTo(const StoredCase& c, std::ostream* os) { *os << settingEntry(c.setting).key << "=" << c.stored; }
+void PrintTo(const StoredCase &c, std::ostream *os)
+{
+    *os << settingEntry(c.setting).key << "=" << c.stored;
+}
 
 class OutOfRangeValue : public SettingsFolder, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(OutOfRangeValue, IsBroughtIntoRange)
 {
-    const SettingEntry& entry = settingEntry(GetParam().setting);
+    const SettingEntry &entry = settingEntry(GetParam().setting);
     if (entry.store == SettingStore::ProfileFile)
         ASSERT_TRUE(WritePrivateProfileString(entry.section, entry.key, u8(GetParam().stored), iniPath()));
     else
@@ -240,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFolder, OnlyExactlyOneAllowsASecondInstance)
 {
-    for (const auto& [stored, allowed] : std::vector<std::pair<const char*, bool>>{
+    for (const auto &[stored, allowed] : std::vector<std::pair<const char *, bool>>{
              {"1", true}, {"0", false}, {"2", false}, {"01", true}, {"1abc", true}, {"abc", false}}) {
         writeIni(QByteArray("[other]\nIsStartOtherView=") + stored + "\n");
         EXPECT_EQ(settings().allowsSecondInstance(), allowed) << stored;
@@ -250,7 +258,7 @@ TEST_F(SettingsFolder, OnlyExactlyOneAllowsASecondInstance)
 TEST_F(SettingsFolder, EveryValueRoundTripsThroughItsTypedAccessor)
 {
     const ProfileSettings s = settings();
-    for (const SettingEntry& entry : allSettings()) {
+    for (const SettingEntry &entry : allSettings()) {
         SCOPED_TRACE(std::string(entry.section) + "/" + entry.key);
         switch (entry.type) {
         case SettingType::Int: {
@@ -304,7 +312,7 @@ TEST(SettingsPath, SettingsFileLiesInTheProgramFolder)
 TEST(SettingsTable, EachValueHasOnePlace)
 {
     QSet<QString> places;
-    for (const SettingEntry& entry : allSettings()) {
+    for (const SettingEntry &entry : allSettings()) {
         const QString place = QString("%1/%2/%3").arg(int(entry.store)).arg(entry.section, entry.key).toLower();
         EXPECT_FALSE(places.contains(place)) << place.toStdString();
         places.insert(place);
@@ -315,7 +323,7 @@ TEST(SettingsTable, EachValueHasOnePlace)
 TEST(SettingRanges, LayoutClampKeepsPagesSane)
 {
     using SettingRanges::kLayoutCells;
-    for (const auto& [in, out] : std::vector<std::pair<int, int>>{
+    for (const auto &[in, out] : std::vector<std::pair<int, int>>{
              {0, 1}, {-5, 1}, {1, 1}, {9, 9}, {16, 16}, {256, 16}, {INT_MIN, 1}, {INT_MAX, 16}})
         EXPECT_EQ(kLayoutCells.clamp(in), out) << in;
     EXPECT_TRUE(SettingRanges::kMagnifierSize.contains(SettingRanges::kMagnifierSizeOffered.min));
@@ -323,4 +331,4 @@ TEST(SettingRanges, LayoutClampKeepsPagesSane)
     EXPECT_TRUE(kLayoutCells.contains(SettingRanges::kLayoutChoices.max));
 }
 
-}  // namespace
+} // namespace

@@ -30,10 +30,10 @@ namespace {
 void answerNextDialog(std::map<QString, QString> texts, bool accept = true)
 {
     QTimer::singleShot(0, [texts, accept] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        for (const auto& [name, text] : texts)
-            dialog->findChild<QLineEdit*>(name)->setText(text);
+        for (const auto &[name, text] : texts)
+            dialog->findChild<QLineEdit *>(name)->setText(text);
         accept ? dialog->accept() : dialog->reject();
         // A refused OK leaves the dialog open: close it so the test goes on.
         if (dialog->isVisible())
@@ -41,11 +41,11 @@ void answerNextDialog(std::map<QString, QString> texts, bool accept = true)
     });
 }
 
-QStringList rowTexts(const QTreeWidget& list)
+QStringList rowTexts(const QTreeWidget &list)
 {
     QStringList rows;
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list.topLevelItem(i);
+        const QTreeWidgetItem *item = list.topLevelItem(i);
         QStringList columns;
         for (int c = 0; c < list.columnCount(); ++c)
             columns.append(item->text(c));
@@ -54,9 +54,9 @@ QStringList rowTexts(const QTreeWidget& list)
     return rows;
 }
 
-QStringList presetRows(const CWindowPresetDlg& editor)
+QStringList presetRows(const CWindowPresetDlg &editor)
 {
-    const WindowPresetModel& model = editor.presets();
+    const WindowPresetModel &model = editor.presets();
     QStringList rows;
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList columns;
@@ -67,10 +67,10 @@ QStringList presetRows(const CWindowPresetDlg& editor)
     return rows;
 }
 
-QStringList texts(const RecordingNotifier& messages)
+QStringList texts(const RecordingNotifier &messages)
 {
     QStringList result;
-    for (const Message& m : messages.messages)
+    for (const Message &m : messages.messages)
         result.append(m.text);
     return result;
 }
@@ -110,7 +110,7 @@ TEST(NetworkOptionPage, SettingsWithoutADatabaseGiveTheSetUpOrListMessages)
          {QStringLiteral("不能连接到数据库"), QStringLiteral("网络标签中的DICOM列表控件初始化失败")},
          {QString(), QStringLiteral("错误")}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("Brisvane.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -121,7 +121,7 @@ TEST(NetworkOptionPage, SettingsWithoutADatabaseGiveTheSetUpOrListMessages)
         EXPECT_FALSE(page.OnInitDialog());
         EXPECT_EQ(texts(messages), c.messages);
         QStringList captions;
-        for (const Message& m : messages.messages)
+        for (const Message &m : messages.messages)
             captions.append(m.caption);
         EXPECT_EQ(captions, c.captions);
     }
@@ -208,7 +208,7 @@ TEST_P(EditorTest, AddModifyAndDeleteReachTheirOwnRow)
     m_editor->OnAdd();
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1|肺窗|1500|-600"), QStringLiteral("2|肺窗|1500|-600")}));
 
-    m_editor->OnModify();  // nothing clicked yet
+    m_editor->OnModify(); // nothing clicked yet
     m_editor->OnClickList(1);
     answerNextDialog({{"width", "1600.5"}});
     m_editor->OnModify();
@@ -222,10 +222,10 @@ TEST_P(EditorTest, AddModifyAndDeleteReachTheirOwnRow)
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("2|肺窗|1600.5|-600")});
     EXPECT_EQ(presetRows(*m_editor), QStringList{QStringLiteral("肺窗|1600.5|-600")});
     EXPECT_EQ(m_editor->clickedRow(), -1);
-    EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("name"))->text(), QString());
-    m_editor->OnDelete();  // a second Delete without a click removes nothing
+    EXPECT_EQ(m_editor->findChild<QLineEdit *>(QStringLiteral("name"))->text(), QString());
+    m_editor->OnDelete(); // a second Delete without a click removes nothing
     EXPECT_EQ(tableRows().size(), 1);
-    EXPECT_EQ(texts(m_messages).size(), 1);  // the one question asked
+    EXPECT_EQ(texts(m_messages).size(), 1); // the one question asked
 }
 
 TEST_P(EditorTest, ValuesThatAreNoNumbersNeverReachTheTable)
@@ -249,7 +249,7 @@ TEST_P(EditorTest, ValuesThatAreNoNumbersNeverReachTheTable)
 
 TEST_P(EditorTest, DeleteAllAsksFirstAndEmptiesListAndTable)
 {
-    m_editor->OnDeleteAll();  // empty list: no question
+    m_editor->OnDeleteAll(); // empty list: no question
     EXPECT_TRUE(m_messages.messages.empty());
     ASSERT_TRUE(m_db.exec(QStringLiteral("insert into G_Window values (3, 'a', 1, 2)")));
     ASSERT_TRUE(m_editor->OnInitDialog());
@@ -270,15 +270,15 @@ TEST_P(EditorTest, AClickOnARowShowsItsValuesAndAClickBesideTheRowsForgetsIt)
     ASSERT_TRUE(m_db.exec(QStringLiteral("insert into G_Window values (1, '头颅', 80, 35)")));
     ASSERT_TRUE(m_editor->OnInitDialog());
     m_editor->show();
-    QTreeView* list = m_editor->presetList();
+    QTreeView *list = m_editor->presetList();
     const QRect row = list->visualRect(m_editor->presets().index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(m_editor->clickedRow(), 0);
-    EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("width"))->text(), QStringLiteral("80"));
+    EXPECT_EQ(m_editor->findChild<QLineEdit *>(QStringLiteral("width"))->text(), QStringLiteral("80"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), list->viewport()->height() - 2));
     EXPECT_EQ(m_editor->clickedRow(), -1);
-    m_editor->OnModify();  // nothing asked
-    EXPECT_EQ(m_editor->findChild<QLineEdit*>(QStringLiteral("name"))->text(), QStringLiteral("头颅"));
+    m_editor->OnModify(); // nothing asked
+    EXPECT_EQ(m_editor->findChild<QLineEdit *>(QStringLiteral("name"))->text(), QStringLiteral("头颅"));
 }
 
 TEST_P(EditorTest, ValueEditsTakeTheForegroundColourOfTheSettings)
@@ -288,7 +288,7 @@ TEST_P(EditorTest, ValueEditsTakeTheForegroundColourOfTheSettings)
     colours.viewForeground = RGB(10, 20, 30);
     colours.viewFont = RGB(200, 210, 220);
     CWindowPresetDlg editor(m_session, colours);
-    const QLineEdit* width = editor.findChild<QLineEdit*>(QStringLiteral("width"));
+    const QLineEdit *width = editor.findChild<QLineEdit *>(QStringLiteral("width"));
     EXPECT_EQ(width->palette().color(QPalette::Base), QColor(10, 20, 30));
     EXPECT_EQ(editor.palette().color(QPalette::Window), QColor(0, 0, 0));
     EXPECT_EQ(editor.palette().color(QPalette::WindowText), QColor(200, 210, 220));
@@ -363,4 +363,4 @@ TEST(WindowPresetEditor, WithoutADatabaseTheConnectionMessageIsShownInsteadOfThe
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ class SystemOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    void write(const QByteArray& bytes)
+    void write(const QByteArray &bytes)
     {
         QFile file(m_path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -97,4 +97,4 @@ TEST_F(SystemOptionsTest, AFileThatCannotBeReplacedIsReportedAndLeftAlone)
     EXPECT_FALSE(writeSystemOptions(inMissingFolder, EnvironmentOptions(), nullptr));
 }
 
-}  // namespace
+} // namespace

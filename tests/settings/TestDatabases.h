@@ -21,7 +21,7 @@
 
 enum class Backend { Sqlite, Postgres };
 
-inline std::string backendName(const ::testing::TestParamInfo<Backend>& info)
+inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
 {
     return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
 }
@@ -58,7 +58,7 @@ public:
         if (!start.waitForFinished(120000) || start.exitCode() != 0)
             return;
         PgServer server;
-        for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split(u'\n')) {
+        for (const QString &line : QString::fromUtf8(start.readAllStandardOutput()).split(u'\n')) {
             const QString value = line.section(u'=', 1);
             if (line.startsWith(QLatin1String("export QUENVIA_TEST_PG_HOST=")))
                 server.host = value;
@@ -72,7 +72,7 @@ public:
     }
     ~PrivatePgServer() { stop(); }
 
-    const std::optional<PgServer>& server() const { return m_server; }
+    const std::optional<PgServer> &server() const { return m_server; }
     // Stops the server at once, as a crash or a pulled cable would.
     void stop()
     {
@@ -92,7 +92,7 @@ private:
 // One empty database with both tables, and a program folder whose settings file names it.
 class TestDatabase {
 public:
-    TestDatabase(Backend backend, const std::optional<PgServer>& server = sharedPgServer())
+    TestDatabase(Backend backend, const std::optional<PgServer> &server = sharedPgServer())
         : m_backend(backend), m_connection(uniqueName(QStringLiteral("test-db")))
     {
         if (backend == Backend::Sqlite)
@@ -127,7 +127,7 @@ public:
                "\nLogId=" + m_server->user.toUtf8() + "\nLogPass=" + m_server->password.toUtf8() + "\n";
     }
 
-    void writeSettings(const QByteArray& text) const
+    void writeSettings(const QByteArray &text) const
     {
         QFile file(settingsPath());
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -135,11 +135,11 @@ public:
     }
 
     // Runs `sql` on a connection of the test's own; false when it fails.
-    bool exec(const QString& sql, const QVariantList& values = {}) const
+    bool exec(const QString &sql, const QVariantList &values = {}) const
     {
         QSqlQuery query(QSqlDatabase::database(m_connection));
         query.prepare(sql);
-        for (const QVariant& value : values)
+        for (const QVariant &value : values)
             query.addBindValue(value);
         const bool ok = query.exec();
         if (!ok)
@@ -148,7 +148,7 @@ public:
     }
 
     // Every row of `sql`, its fields joined by '|'.
-    QStringList rows(const QString& sql) const
+    QStringList rows(const QString &sql) const
     {
         QStringList result;
         QSqlQuery query(QSqlDatabase::database(m_connection));
@@ -166,7 +166,7 @@ public:
     }
 
 private:
-    static QSqlDatabase odbc(const QString& name, const PgServer& server, const QString& database)
+    static QSqlDatabase odbc(const QString &name, const PgServer &server, const QString &database)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         db.setDatabaseName(QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;")
@@ -174,7 +174,7 @@ private:
         return db;
     }
 
-    QSqlDatabase adminConnection(const PgServer& server) const
+    QSqlDatabase adminConnection(const PgServer &server) const
     {
         return odbc(m_connection + QStringLiteral("-admin"), server, QStringLiteral("postgres"));
     }
@@ -188,7 +188,7 @@ private:
         writeSettings(reporterSection());
     }
 
-    void createOnServer(const PgServer& server)
+    void createOnServer(const PgServer &server)
     {
         m_server = server;
         m_name = uniqueName(QStringLiteral("qt")).replace(u'-', u'_');

@@ -25,31 +25,32 @@ struct Route {
         router.setFrame(&frame);
         router.setApplication(&application);
     }
-    RecordingTarget& at(Step step)
+    RecordingTarget &at(Step step)
     {
-        RecordingTarget* targets[] = {&view, &document, &frame, &application};
+        RecordingTarget *targets[] = {&view, &document, &frame, &application};
         return *targets[int(step)];
     }
 };
 
 struct RouteCase {
-    std::vector<Step> handlers;  // steps that handle the command
-    const char* winner;          // the one whose handler runs through the whole route, or ""
-    const char* viewWinner;      // the one that runs when the command is sent to the view itself
+    std::vector<Step> handlers; // steps that handle the command
+    const char *winner;         // the one whose handler runs through the whole route, or ""
+    const char *viewWinner;     // the one that runs when the command is sent to the view itself
 };
 
 class RoutingOrder : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(RoutingOrder, FirstStepThatHandlesTheCommandWins)
 {
-    const RouteCase& c = GetParam();
+    const RouteCase &c = GetParam();
     const int id = Cmd::ImageNegative;
     {
         Route route;
         for (Step step : c.handlers)
             route.at(step).handle(id);
         EXPECT_EQ(route.router.execute(id), !QString::fromUtf8(c.winner).isEmpty());
-        EXPECT_EQ(route.log.join(u','), c.winner[0] ? QString::fromUtf8(c.winner) + QStringLiteral(":32846") : QString());
+        EXPECT_EQ(route.log.join(u','),
+                  c.winner[0] ? QString::fromUtf8(c.winner) + QStringLiteral(":32846") : QString());
     }
     {
         Route route;
@@ -100,11 +101,11 @@ TEST(CommandRouter, FirstUpdateHandlerOnTheRouteDecides)
 {
     Route route;
     route.view.handle(Cmd::ImageFit);
-    route.view.updateWith(Cmd::ImageFit, [](CmdUI& ui) {
+    route.view.updateWith(Cmd::ImageFit, [](CmdUI &ui) {
         ui.Enable(false);
         ui.SetCheck(true);
     });
-    route.frame.updateWith(Cmd::ImageFit, [](CmdUI& ui) { ui.Enable(true); });
+    route.frame.updateWith(Cmd::ImageFit, [](CmdUI &ui) { ui.Enable(true); });
 
     const CmdUI ui = route.router.queryState(Cmd::ImageFit);
     EXPECT_FALSE(ui.enabled().value());
@@ -115,8 +116,8 @@ TEST(CommandRouter, UpdateHandlerThatLeavesEnablingOpenKeepsAHandledCommandEnabl
 {
     Route route;
     route.view.handle(Cmd::ModeZoom);
-    route.view.updateWith(Cmd::ModeZoom, [](CmdUI&) {});
-    route.frame.updateWith(Cmd::WindowLung, [](CmdUI& ui) { ui.SetCheck(false); });
+    route.view.updateWith(Cmd::ModeZoom, [](CmdUI &) {});
+    route.frame.updateWith(Cmd::WindowLung, [](CmdUI &ui) { ui.SetCheck(false); });
 
     EXPECT_TRUE(route.router.queryState(Cmd::ModeZoom).enabled().value());
     EXPECT_FALSE(route.router.queryState(Cmd::ModeZoom).checked().has_value());
@@ -128,7 +129,7 @@ TEST(CommandRouter, CommandDisabledByItsUpdateHandlerDoesNotRun)
     Route route;
     bool enabled = false;
     route.view.handle(Cmd::CineStop);
-    route.view.updateWith(Cmd::CineStop, [&](CmdUI& ui) { ui.Enable(enabled); });
+    route.view.updateWith(Cmd::CineStop, [&](CmdUI &ui) { ui.Enable(enabled); });
     EXPECT_FALSE(route.router.execute(Cmd::CineStop));
     EXPECT_FALSE(route.router.executeInView(Cmd::CineStop));
     EXPECT_TRUE(route.log.isEmpty());
@@ -142,7 +143,7 @@ TEST(CommandRouter, SentToTheViewOnlyItsOwnAndItsDocumentsUpdateHandlersCount)
 {
     Route route;
     route.view.handle(Cmd::PrintInformation);
-    route.frame.updateWith(Cmd::PrintInformation, [](CmdUI& ui) { ui.Enable(false); });
+    route.frame.updateWith(Cmd::PrintInformation, [](CmdUI &ui) { ui.Enable(false); });
     EXPECT_FALSE(route.router.execute(Cmd::PrintInformation));
     EXPECT_TRUE(route.router.executeInView(Cmd::PrintInformation));
     EXPECT_EQ(route.log, QStringList{QStringLiteral("view:32826")});
@@ -166,4 +167,4 @@ TEST(CommandRouter, DestroyedTargetLeavesTheRoute)
     EXPECT_EQ(log, QStringList{QStringLiteral("frame:32895")});
 }
 
-}  // namespace
+} // namespace

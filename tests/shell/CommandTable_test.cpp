@@ -19,7 +19,7 @@ namespace {
 
 // A few rows of the menus as the user sees them: keys shown in the caption, and copies that carry
 // their own caption.
-const std::vector<std::pair<int, const char*>> kCaptionsAsWritten = {
+const std::vector<std::pair<int, const char *>> kCaptionsAsWritten = {
     {Cmd::FileOpen, "打开(&O)...\tCtrl+O"},
     {Cmd::CineFirst, "第一帧(&F)\tCtrl+Home"},
     {Cmd::ViewFullScreen, "全屏显示(&F)\tEsc"},
@@ -28,24 +28,24 @@ const std::vector<std::pair<int, const char*>> kCaptionsAsWritten = {
 
 // The outline a menu built from `popup` shows: two spaces per level, "----" for a separator, a
 // command under its own caption where the layout gives one and under the catalog's otherwise.
-void layoutOutline(const MenuEntry& popup, int depth, QStringList& lines)
+void layoutOutline(const MenuEntry &popup, int depth, QStringList &lines)
 {
     const QString indent(depth * 2, u' ');
-    for (const MenuEntry& entry : popup.items) {
+    for (const MenuEntry &entry : popup.items) {
         if (entry.kind == MenuEntry::Separator) {
             lines.append(indent + QStringLiteral("----"));
         } else if (entry.kind == MenuEntry::Popup) {
             lines.append(indent + QString::fromUtf8(entry.caption));
             layoutOutline(entry, depth + 1, lines);
         } else {
-            const CommandInfo* info = findCommand(entry.id);
-            const char* caption = entry.caption ? entry.caption : (info ? info->caption : "<unknown command>");
+            const CommandInfo *info = findCommand(entry.id);
+            const char *caption = entry.caption ? entry.caption : (info ? info->caption : "<unknown command>");
             lines.append(indent + QString::fromUtf8(caption));
         }
     }
 }
 
-QStringList layoutOutline(const MenuEntry& popup)
+QStringList layoutOutline(const MenuEntry &popup)
 {
     QStringList lines;
     layoutOutline(popup, 0, lines);
@@ -53,9 +53,9 @@ QStringList layoutOutline(const MenuEntry& popup)
 }
 
 // The ids a built menu sends, in menu order.
-void sentIds(const QMenu* menu, std::vector<int>& ids)
+void sentIds(const QMenu *menu, std::vector<int> &ids)
 {
-    for (const QAction* action : menu->actions()) {
+    for (const QAction *action : menu->actions()) {
         if (action->menu())
             sentIds(action->menu(), ids);
         else if (!action->isSeparator())
@@ -63,9 +63,9 @@ void sentIds(const QMenu* menu, std::vector<int>& ids)
     }
 }
 
-void layoutIds(const MenuEntry& popup, std::vector<int>& ids)
+void layoutIds(const MenuEntry &popup, std::vector<int> &ids)
 {
-    for (const MenuEntry& entry : popup.items) {
+    for (const MenuEntry &entry : popup.items) {
         if (entry.kind == MenuEntry::Popup)
             layoutIds(entry, ids);
         else if (entry.kind == MenuEntry::Command)
@@ -73,10 +73,10 @@ void layoutIds(const MenuEntry& popup, std::vector<int>& ids)
     }
 }
 
-void outline(const QMenu* menu, int depth, QStringList& lines)
+void outline(const QMenu *menu, int depth, QStringList &lines)
 {
     const QString indent(depth * 2, u' ');
-    for (const QAction* action : menu->actions()) {
+    for (const QAction *action : menu->actions()) {
         if (action->isSeparator()) {
             lines.append(indent + QStringLiteral("----"));
         } else if (action->menu()) {
@@ -88,7 +88,7 @@ void outline(const QMenu* menu, int depth, QStringList& lines)
     }
 }
 
-QStringList outline(const QMenu* menu)
+QStringList outline(const QMenu *menu)
 {
     QStringList lines;
     outline(menu, 0, lines);
@@ -110,9 +110,9 @@ TEST(CommandMenus, EveryMenuShowsItsLayoutAndSendsTheCommandsItNames)
     Table t;
     QMenuBar bar;
     t.table.fillMenuBar(&bar);
-    const QList<QAction*> popups = bar.actions();
+    const QList<QAction *> popups = bar.actions();
     ASSERT_EQ(popups.size(), qsizetype(mainMenuLayout().size()));
-    std::vector<std::pair<const QMenu*, const MenuEntry*>> menus;
+    std::vector<std::pair<const QMenu *, const MenuEntry *>> menus;
     for (qsizetype i = 0; i < popups.size(); ++i) {
         EXPECT_EQ(popups[i]->menu()->title(), QString::fromUtf8(mainMenuLayout()[size_t(i)].caption));
         menus.emplace_back(popups[i]->menu(), &mainMenuLayout()[size_t(i)]);
@@ -122,7 +122,7 @@ TEST(CommandMenus, EveryMenuShowsItsLayoutAndSendsTheCommandsItNames)
     menus.emplace_back(t.table.contextMenu(), &contextMenuLayout());
     menus.emplace_back(t.table.toolbarMenu(), &toolbarMenuLayout());
 
-    for (const auto& [menu, layout] : menus) {
+    for (const auto &[menu, layout] : menus) {
         SCOPED_TRACE(menu->title().toStdString());
         EXPECT_EQ(outline(menu), layoutOutline(*layout));
         std::vector<int> sent;
@@ -136,7 +136,7 @@ TEST(CommandMenus, EveryMenuShowsItsLayoutAndSendsTheCommandsItNames)
 TEST(CommandMenus, CaptionsShowAsWritten)
 {
     Table t;
-    for (const auto& [id, caption] : kCaptionsAsWritten)
+    for (const auto &[id, caption] : kCaptionsAsWritten)
         EXPECT_EQ(t.table.action(id)->text(), QString::fromUtf8(caption)) << id;
 }
 
@@ -144,10 +144,10 @@ TEST(CommandTable, EveryCatalogIdHasOneActionWithItsPromptAndTooltip)
 {
     Table t;
     std::vector<int> catalogIds;
-    for (const CommandInfo& info : commandCatalog()) {
+    for (const CommandInfo &info : commandCatalog()) {
         SCOPED_TRACE(info.id);
         catalogIds.push_back(info.id);
-        QAction* action = t.table.action(info.id);
+        QAction *action = t.table.action(info.id);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->data().toInt(), info.id);
         const QStringList parts = QString::fromUtf8(info.prompt).split(u'\n');
@@ -169,21 +169,21 @@ TEST(CommandTable, AcceleratorsAreTheCatalogsOnTheHostWindowAndNoTwoCollide)
 {
     Table t;
     qsizetype keyCount = 0;
-    for (const CommandInfo& info : commandCatalog()) {
+    for (const CommandInfo &info : commandCatalog()) {
         SCOPED_TRACE(info.id);
         const QStringList expected = QString::fromUtf8(info.keys).split(u';', Qt::SkipEmptyParts);
         QStringList actual;
-        for (const QKeySequence& key : t.table.keysOf(info.id))
+        for (const QKeySequence &key : t.table.keysOf(info.id))
             actual.append(key.toString(QKeySequence::PortableText));
         EXPECT_EQ(actual, expected);
         keyCount += expected.size();
     }
     EXPECT_GT(keyCount, 0);
 
-    const QList<QShortcut*> shortcuts = t.host.findChildren<QShortcut*>();
+    const QList<QShortcut *> shortcuts = t.host.findChildren<QShortcut *>();
     EXPECT_EQ(shortcuts.size(), keyCount);
     QSet<QKeySequence> seen;
-    for (const QShortcut* shortcut : shortcuts) {
+    for (const QShortcut *shortcut : shortcuts) {
         EXPECT_EQ(shortcut->context(), Qt::WindowShortcut);
         EXPECT_FALSE(seen.contains(shortcut->key())) << shortcut->key().toString().toStdString();
         seen.insert(shortcut->key());
@@ -201,7 +201,7 @@ TEST(CommandTable, EveryEnabledItemHasAHandler)
     t.table.updateAll();
     int enabled = 0;
     for (int id : t.table.ids()) {
-        for (QAction* action : t.table.actionsOf(id)) {
+        for (QAction *action : t.table.actionsOf(id)) {
             if (action->isEnabled()) {
                 ++enabled;
                 EXPECT_TRUE(t.router.handlerOf(id).has_value()) << id;
@@ -223,7 +223,7 @@ TEST(CommandTable, UpdatePassGreysCommandsWithoutHandler)
     for (int id : {Cmd::FileSave, Cmd::EditPaste, Cmd::EditUndo, Cmd::NextPane, Cmd::WindowLung, Cmd::WindowBone,
                    Cmd::WindowBrain, Cmd::WindowSoftTissue, Cmd::WindowMediastinum, Cmd::UserTools})
         EXPECT_FALSE(t.table.action(id)->isEnabled()) << id;
-    for (QAction* copy : t.table.actionsOf(Cmd::CloseStudy))
+    for (QAction *copy : t.table.actionsOf(Cmd::CloseStudy))
         EXPECT_FALSE(copy->isEnabled());
 }
 
@@ -232,18 +232,18 @@ TEST(CommandTable, UpdateHandlerReachesEveryActionOfTheCommand)
     Table t;
     bool visible = true;
     t.frame.handle(Cmd::ViewLayoutBar);
-    t.frame.updateWith(Cmd::ViewLayoutBar, [&](CmdUI& ui) {
+    t.frame.updateWith(Cmd::ViewLayoutBar, [&](CmdUI &ui) {
         ui.Enable(visible);
         ui.SetCheck(visible);
         ui.SetText(visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
     });
-    const QList<QAction*> actions = t.table.actionsOf(Cmd::ViewLayoutBar);
-    ASSERT_EQ(actions.size(), 2);  // the main menu's and the toolbar menu's, with its own caption
+    const QList<QAction *> actions = t.table.actionsOf(Cmd::ViewLayoutBar);
+    ASSERT_EQ(actions.size(), 2); // the main menu's and the toolbar menu's, with its own caption
 
     for (bool state : {true, false}) {
         visible = state;
         t.table.updateAll();
-        for (QAction* action : actions) {
+        for (QAction *action : actions) {
             EXPECT_EQ(action->isEnabled(), state);
             EXPECT_TRUE(action->isCheckable());
             EXPECT_EQ(action->isChecked(), state);
@@ -257,9 +257,9 @@ TEST(CommandTable, RadioStateShowsAsAnExclusiveGroupThatCanBeCleared)
     Table t;
     bool on = true;
     t.frame.handle(Cmd::LayoutTwo);
-    t.frame.updateWith(Cmd::LayoutTwo, [&](CmdUI& ui) { ui.SetRadio(on); });
+    t.frame.updateWith(Cmd::LayoutTwo, [&](CmdUI &ui) { ui.SetRadio(on); });
     t.table.updateAll();
-    QAction* action = t.table.action(Cmd::LayoutTwo);
+    QAction *action = t.table.action(Cmd::LayoutTwo);
     ASSERT_NE(action->actionGroup(), nullptr);
     EXPECT_TRUE(action->actionGroup()->isExclusive());
     EXPECT_TRUE(action->isChecked());
@@ -273,11 +273,11 @@ TEST(CommandTable, TriggerRunsTheRouteAndTheHandlersDecideTheCheckMark)
     Table t;
     bool checked = false;
     t.frame.handle(Cmd::CineReverse);
-    t.frame.updateWith(Cmd::CineReverse, [&](CmdUI& ui) { ui.SetCheck(checked); });
+    t.frame.updateWith(Cmd::CineReverse, [&](CmdUI &ui) { ui.SetCheck(checked); });
     t.table.updateAll();
-    QAction* action = t.table.action(Cmd::CineReverse);
+    QAction *action = t.table.action(Cmd::CineReverse);
 
-    action->trigger();  // Qt flips the mark; the handler did not change the state
+    action->trigger(); // Qt flips the mark; the handler did not change the state
     EXPECT_EQ(t.log, QStringList{QStringLiteral("frame:32879")});
     EXPECT_FALSE(action->isChecked());
 
@@ -290,7 +290,7 @@ TEST(CommandTable, CopyWithOwnCaptionSendsTheSameCommand)
 {
     Table t;
     t.frame.handle(Cmd::ViewPatientInfo);
-    QAction* contextCopy = t.table.actionsOf(Cmd::ViewPatientInfo).value(1);
+    QAction *contextCopy = t.table.actionsOf(Cmd::ViewPatientInfo).value(1);
     ASSERT_NE(contextCopy, nullptr);
     EXPECT_EQ(contextCopy->text(), QStringLiteral("显示/隐藏Overlay信息(&B)"));
     contextCopy->trigger();
@@ -302,15 +302,15 @@ TEST(CommandTable, OpeningAMenuAsksItsUpdateHandlers)
 {
     Table t;
     int asked = 0;
-    t.frame.updateWith(Cmd::ViewToolbar, [&](CmdUI& ui) {
+    t.frame.updateWith(Cmd::ViewToolbar, [&](CmdUI &ui) {
         ++asked;
         ui.SetCheck(true);
     });
-    QMenu* menu = t.table.toolbarMenu();
+    QMenu *menu = t.table.toolbarMenu();
     menu->popup(QPoint(10, 10));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(t.table.action(Cmd::ViewToolbar)->isChecked());
     menu->hide();
 }
 
-}  // namespace
+} // namespace

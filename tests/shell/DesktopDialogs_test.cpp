@@ -19,14 +19,13 @@ namespace {
 
 // Runs `act` on the first modal dialog of type T that opens. A modal window of another type is
 // closed after a while, so a wrong dialog fails the test instead of blocking it.
-template <typename T>
-void whenModalOpens(std::function<void(T*)> act)
+template <typename T> void whenModalOpens(std::function<void(T *)> act)
 {
-    auto* poll = new QTimer;
+    auto *poll = new QTimer;
     auto ticks = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act, ticks] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<T*>(modal);
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<T *>(modal);
         if (!dialog && !(modal && ++*ticks > 500))
             return;
         poll->stop();
@@ -48,9 +47,9 @@ struct ShownBox {
 };
 
 // Shows `message` through the real notifier, reads the box and presses `press`.
-MessageAnswer showAndPress(const Message& message, QMessageBox::StandardButton press, ShownBox& shown)
+MessageAnswer showAndPress(const Message &message, QMessageBox::StandardButton press, ShownBox &shown)
 {
-    whenModalOpens<QMessageBox>([&shown, press](QMessageBox* box) {
+    whenModalOpens<QMessageBox>([&shown, press](QMessageBox *box) {
         shown = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                  box->standardButton(box->defaultButton())};
         box->button(press)->click();
@@ -79,7 +78,7 @@ TEST(MessageBoxNotifier, AnswersWithThePressedButton)
         MessageAnswer answer;
         int buttonCount;
     };
-    for (const Case& c : {Case{MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No, 2},
+    for (const Case &c : {Case{MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No, 2},
                           Case{MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes, 2},
                           Case{MessageButtons::OkCancel, QMessageBox::Cancel, MessageAnswer::Cancel, 2},
                           Case{MessageButtons::YesNoCancel, QMessageBox::Cancel, MessageAnswer::Cancel, 3}}) {
@@ -117,7 +116,7 @@ TEST(MessageBoxNotifier, EmptyCaptionShowsTheProgramTitleAndWindowsLineBreaksBec
 TEST(DesktopFileDialog, OpenRequestAnswersTheChosenFiles)
 {
     QTemporaryDir dir;
-    for (const char* name : {"a.dcm", "b.dcm"}) {
+    for (const char *name : {"a.dcm", "b.dcm"}) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -126,11 +125,11 @@ TEST(DesktopFileDialog, OpenRequestAnswersTheChosenFiles)
     request.directory = dir.path();
 
     QStringList filters;
-    whenModalOpens<QFileDialog>([&](QFileDialog* dialog) {
+    whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         dialog->selectFile(QStringLiteral("\"a.dcm\" \"b.dcm\""));
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog *>(dialog)->accept();
     });
     DesktopFileDialog chooser;
     const QStringList chosen = chooser.choose(request);
@@ -148,15 +147,15 @@ TEST(DesktopFileDialog, SaveRequestAddsTheDefaultExtensionAndCancelAnswersNothin
     request.directory = dir.path();
     DesktopFileDialog chooser;
 
-    whenModalOpens<QFileDialog>([](QFileDialog* dialog) {
+    whenModalOpens<QFileDialog>([](QFileDialog *dialog) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         dialog->selectFile(QStringLiteral("report"));
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(chooser.choose(request), QStringList{dir.filePath(QStringLiteral("report.bmp"))});
 
-    whenModalOpens<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    whenModalOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     EXPECT_TRUE(chooser.choose(request).isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -28,9 +28,12 @@
 
 namespace {
 
-const char* const kConfigName = "Feldrun.cfg";
+const char *const kConfigName = "Feldrun.cfg";
 
-std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+std::string text(const char *value)
+{
+    return value ? std::string(value) : std::string();
+}
 
 // Runs the test in a working folder of its own, with or without the shipped print configuration.
 class FilmPrintingTest : public ::testing::Test {
@@ -61,8 +64,8 @@ TEST_F(FilmPrintingTest, TheShippedConfigurationGivesTheFilmSessionDefaults)
     frame.createFilmPrinting(2, 3);
 
     ASSERT_NE(frame.printManager(), nullptr);
-    DVInterface& printInterface = *frame.printManager()->printInterface();
-    DVPSStoredPrint& storedPrint = printInterface.getPrintHandler();
+    DVInterface &printInterface = *frame.printManager()->printInterface();
+    DVPSStoredPrint &storedPrint = printInterface.getPrintHandler();
     EXPECT_EQ(text(printInterface.getCurrentPrinter()), "FILM_PRINTER");
     EXPECT_EQ(storedPrint.getImageDisplayFormatColumns(), 1u);
     EXPECT_EQ(storedPrint.getImageDisplayFormatRows(), 1u);
@@ -96,12 +99,18 @@ TEST_F(FilmPrintingTest, WithoutAConfigurationTheSessionHasNoPrinterAndTheFrameS
     EXPECT_NE(frame.filmImageSet(), nullptr);
 }
 
-TEST(FilmSessionDefaults, NeedAPrintManager) { EXPECT_FALSE(CMainFrame::InitFilmSession(nullptr)); }
+TEST(FilmSessionDefaults, NeedAPrintManager)
+{
+    EXPECT_FALSE(CMainFrame::InitFilmSession(nullptr));
+}
 
-QString toolProgram(const char* name) { return QStringLiteral(QUENVIA_BINARY_DIR "/tools/") + QLatin1String(name); }
+QString toolProgram(const char *name)
+{
+    return QStringLiteral(QUENVIA_BINARY_DIR "/tools/") + QLatin1String(name);
+}
 
 // Runs a peer program to its end while this thread's event loop serves the frame's channel.
-int runPeer(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+int runPeer(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess peer;
     QEventLoop loop;
@@ -118,10 +127,11 @@ class ProgramChannelTest : public ::testing::Test {
 protected:
     void TearDown() override { shm_unlink(sharedBlockObjectName(m_block).constData()); }
 
-    int announce(const QString& text)
+    int announce(const QString &text)
     {
-        return runPeer(toolProgram("archive_sender"), {QStringLiteral("--window"), m_program, QStringLiteral("--block"),
-                                                       m_block, QStringLiteral("--timeout"), QStringLiteral("20000"), text});
+        return runPeer(toolProgram("archive_sender"),
+                       {QStringLiteral("--window"), m_program, QStringLiteral("--block"), m_block,
+                        QStringLiteral("--timeout"), QStringLiteral("20000"), text});
     }
 
     QString m_program = uniqueName(QStringLiteral("QuenviaFrameTestProgram"));
@@ -132,30 +142,35 @@ protected:
 
 TEST_F(ProgramChannelTest, AnnouncedPathsAreOpenedInOrder)
 {
-    ASSERT_TRUE(m_frame.listenAsProgram(m_program, [this](const QString& path) { m_opened.append(path); }, m_block));
+    ASSERT_TRUE(m_frame.listenAsProgram(
+        m_program, [this](const QString &path) { m_opened.append(path); }, m_block));
     EXPECT_EQ(announce(QStringLiteral("/img/a.dcm||/img/b.dcm|")), 0);
     EXPECT_EQ(m_opened, (QStringList{QStringLiteral("/img/a.dcm"), QStringLiteral("/img/b.dcm")}));
 }
 
 TEST_F(ProgramChannelTest, ASecondFrameCannotTakeTheSameName)
 {
-    ASSERT_TRUE(m_frame.listenAsProgram(m_program, [](const QString&) {}, m_block));
+    ASSERT_TRUE(m_frame.listenAsProgram(
+        m_program, [](const QString &) {}, m_block));
     CMainFrame other;
-    EXPECT_FALSE(other.listenAsProgram(m_program, [](const QString&) {}, m_block));
+    EXPECT_FALSE(other.listenAsProgram(
+        m_program, [](const QString &) {}, m_block));
 }
 
 TEST_F(ProgramChannelTest, ALaterStartBringsTheMinimisedWindowBack)
 {
-    ASSERT_TRUE(m_frame.listenAsProgram(m_program, [](const QString&) {}, m_block));
+    ASSERT_TRUE(m_frame.listenAsProgram(
+        m_program, [](const QString &) {}, m_block));
     SingleInstance running(m_program);
     ASSERT_TRUE(running.acquire());
     m_frame.showMinimized();
     ASSERT_TRUE(m_frame.isMinimized());
 
     // instance_peer: 4 when the running instance came forward.
-    EXPECT_EQ(runPeer(toolProgram("instance_peer"), {QStringLiteral("--timeout"), QStringLiteral("20000"), m_program}), 4);
+    EXPECT_EQ(runPeer(toolProgram("instance_peer"), {QStringLiteral("--timeout"), QStringLiteral("20000"), m_program}),
+              4);
     EXPECT_FALSE(m_frame.isMinimized());
     EXPECT_TRUE(m_frame.isVisible());
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool drawsSomething(const QIcon& icon)
+bool drawsSomething(const QIcon &icon)
 {
     const QImage picture = icon.pixmap(QSize(16, 15)).toImage();
     for (int y = 0; y < picture.height(); ++y)
@@ -65,10 +65,10 @@ protected:
     RecordingTarget viewCommands{QStringLiteral("view"), &log};
     RecordingTarget appCommands{QStringLiteral("application"), &log};
     CMainFrame frame;
-    QWidget* view = nullptr;
-    QWidget* panelBar = nullptr;
-    QLineEdit* panelEdit = nullptr;
-    QDockWidget* thumbnails = nullptr;
+    QWidget *view = nullptr;
+    QWidget *panelBar = nullptr;
+    QLineEdit *panelEdit = nullptr;
+    QDockWidget *thumbnails = nullptr;
 };
 
 TEST_F(FrameTest, StartsWithHiddenMenuBarHiddenToolbarAndTheStatusPanes)
@@ -77,10 +77,14 @@ TEST_F(FrameTest, StartsWithHiddenMenuBarHiddenToolbarAndTheStatusPanes)
     EXPECT_EQ(frame.menuBar()->actions().size(), 11);
     EXPECT_FALSE(frame.toolbar()->isVisible());
     EXPECT_EQ(frame.toolbar()->windowTitle(), QStringLiteral("Standard"));
-    const std::vector<int> standard = {Cmd::FileNew, Cmd::FileOpen, Cmd::FileSave, 0, Cmd::EditCut, Cmd::EditCopy,
-                                       Cmd::EditPaste, 0, Cmd::FilePrint, 0, Cmd::AppAbout};
+    const std::vector<int> standard = {Cmd::FileNew,   Cmd::FileOpen,
+                                       Cmd::FileSave,  0,
+                                       Cmd::EditCut,   Cmd::EditCopy,
+                                       Cmd::EditPaste, 0,
+                                       Cmd::FilePrint, 0,
+                                       Cmd::AppAbout};
     EXPECT_EQ(frame.toolbarButtons(), standard);
-    for (QAction* button : frame.toolbar()->actions()) {
+    for (QAction *button : frame.toolbar()->actions()) {
         if (!button->isSeparator()) {
             EXPECT_TRUE(drawsSomething(button->icon())) << button->data().toInt();
         }
@@ -92,7 +96,7 @@ TEST_F(FrameTest, StartsWithHiddenMenuBarHiddenToolbarAndTheStatusPanes)
 
 TEST_F(FrameTest, FrameServesExactlyTheCommandsTheCatalogGivesIt)
 {
-    for (const CommandInfo& info : commandCatalog()) {
+    for (const CommandInfo &info : commandCatalog()) {
         const bool served = frame.router().handlerOf(info.id) == CommandRouter::Step::Frame;
         EXPECT_EQ(served, info.handledBy == HandledBy::Frame) << info.id;
     }
@@ -119,13 +123,13 @@ TEST_F(FrameTest, AcceleratorAsksTheUpdateHandlerWhenPressed)
 {
     bool playing = true;
     viewCommands.handle(Cmd::ImageNegative);
-    viewCommands.updateWith(Cmd::ImageNegative, [&](CmdUI& ui) { ui.Enable(!playing); });
+    viewCommands.updateWith(Cmd::ImageNegative, [&](CmdUI &ui) { ui.Enable(!playing); });
     frame.updateCommandStates();
     EXPECT_FALSE(frame.commands().action(Cmd::ImageNegative)->isEnabled());
 
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_TRUE(log.isEmpty());
-    playing = false;  // no update pass in between
+    playing = false; // no update pass in between
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(log, QStringList{"view:32846"});
 }
@@ -187,13 +191,13 @@ TEST_F(FrameTest, BarCommandsToggleTheirBarsAndCheckMarks)
 {
     struct Case {
         int id;
-        QWidget* bar;
+        QWidget *bar;
         bool visibleAtStart;
     };
-    for (const Case& c : {Case{Cmd::ViewThumbnailBar, thumbnails, true}, Case{Cmd::ViewToolbar, frame.toolbar(), false},
+    for (const Case &c : {Case{Cmd::ViewThumbnailBar, thumbnails, true}, Case{Cmd::ViewToolbar, frame.toolbar(), false},
                           Case{Cmd::ViewStatusBar, frame.statusBar(), true}}) {
         SCOPED_TRACE(c.id);
-        QAction* action = frame.commands().action(c.id);
+        QAction *action = frame.commands().action(c.id);
         EXPECT_EQ(action->isChecked(), c.visibleAtStart);
         for (bool visible : {!c.visibleAtStart, c.visibleAtStart}) {
             action->trigger();
@@ -205,7 +209,7 @@ TEST_F(FrameTest, BarCommandsToggleTheirBarsAndCheckMarks)
 
 TEST_F(FrameTest, ToolbarMenuShowsTheHiddenToolbar)
 {
-    QAction* toolbarItem = frame.commands().toolbarMenu()->actions().value(0);
+    QAction *toolbarItem = frame.commands().toolbarMenu()->actions().value(0);
     ASSERT_NE(toolbarItem, nullptr);
     EXPECT_EQ(toolbarItem->text(), QStringLiteral("工具栏(&T)"));
     toolbarItem->trigger();
@@ -223,11 +227,11 @@ TEST_F(FrameTest, RightClickOnTheToolbarOpensTheToolbarMenu)
 
 TEST_F(FrameTest, PaneTextsComeFromUpdateHandlers)
 {
-    viewCommands.updateWith(Cmd::PaneImageSize, [](CmdUI& ui) {
+    viewCommands.updateWith(Cmd::PaneImageSize, [](CmdUI &ui) {
         ui.Enable(true);
         ui.SetText(QStringLiteral("图像尺寸：0 * 0 * 0，放大比例：1.000"));
     });
-    viewCommands.updateWith(Cmd::PaneCtValue, [](CmdUI& ui) { ui.Enable(false); });
+    viewCommands.updateWith(Cmd::PaneCtValue, [](CmdUI &ui) { ui.Enable(false); });
     frame.updateCommandStates();
     EXPECT_EQ(frame.paneText(Cmd::PaneImageSize), QStringLiteral("图像尺寸：0 * 0 * 0，放大比例：1.000"));
     EXPECT_EQ(frame.paneText(Cmd::PaneRowsColumns), QStringLiteral("行：      列：         "));
@@ -235,7 +239,7 @@ TEST_F(FrameTest, PaneTextsComeFromUpdateHandlers)
 
 TEST_F(FrameTest, PrintDialogCommandUsesThePluggedOpener)
 {
-    frame.commands().action(Cmd::ShowPrintDialog)->trigger();  // nothing plugged: nothing happens
+    frame.commands().action(Cmd::ShowPrintDialog)->trigger(); // nothing plugged: nothing happens
     int opened = 0;
     frame.setFilmPrintDialogOpener([&] { ++opened; });
     frame.commands().action(Cmd::ShowPrintDialog)->trigger();
@@ -245,15 +249,15 @@ TEST_F(FrameTest, PrintDialogCommandUsesThePluggedOpener)
 TEST_F(FrameTest, CustomizeOpensAModelessDialogWhoseChoiceReachesTheToolbar)
 {
     frame.commands().action(Cmd::ViewCustomize)->trigger();
-    auto* dialog = frame.findChild<CToolbarCustomizeDlg*>();
+    auto *dialog = frame.findChild<CToolbarCustomizeDlg *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("自定义"));
 
-    QListWidget* list = dialog->commandList();
+    QListWidget *list = dialog->commandList();
     for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
+        QListWidgetItem *item = list->item(row);
         const int id = item->data(Qt::UserRole).toInt();
         if (id == Cmd::EditCut || id == Cmd::EditCopy || id == Cmd::EditPaste)
             item->setCheckState(Qt::Unchecked);
@@ -262,8 +266,8 @@ TEST_F(FrameTest, CustomizeOpensAModelessDialogWhoseChoiceReachesTheToolbar)
             item->setCheckState(Qt::Checked);
         }
     }
-    const std::vector<int> expected = {Cmd::FileNew, Cmd::FileOpen,  Cmd::FileSave, 0,
-                                       Cmd::FilePrint, 0, Cmd::AppAbout, Cmd::ViewFullScreen};
+    const std::vector<int> expected = {Cmd::FileNew,  Cmd::FileOpen,      Cmd::FileSave, 0, Cmd::FilePrint, 0,
+                                       Cmd::AppAbout, Cmd::ViewFullScreen};
     EXPECT_EQ(dialog->chosenButtons(frame.toolbarButtons()), expected);
     dialog->accept();
 }
@@ -283,4 +287,4 @@ TEST_F(FrameTest, BarStateSurvivesSaveAndRestore)
     EXPECT_TRUE(other.toolbar()->isVisibleTo(&other));
 }
 
-}  // namespace
+} // namespace

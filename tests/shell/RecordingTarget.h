@@ -8,7 +8,7 @@
 
 class RecordingTarget : public CommandTarget {
 public:
-    RecordingTarget(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) {}
+    RecordingTarget(QString name, QStringList *log) : m_name(std::move(name)), m_log(log) {}
 
     void handle(int id)
     {
@@ -19,5 +19,5 @@ public:
 
 private:
     QString m_name;
-    QStringList* m_log;
+    QStringList *m_log;
 };

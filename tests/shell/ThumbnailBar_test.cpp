@@ -1,5 +1,5 @@
-#include "image/geometry/FloatGeometry.h"
 #include "image/display/ImageSet.h"
+#include "image/geometry/FloatGeometry.h"
 #include "shell/ThumbnailBar.h"
 #include "tests/support/TestData.h"
 

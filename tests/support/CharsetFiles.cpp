@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString pydicomCharsetFile(const QString& name)
+QString pydicomCharsetFile(const QString &name)
 {
     const QString dir = QDir::cleanPath(QDir(pydicomDir()).filePath(QStringLiteral("../charset_files")));
     if (!QFileInfo(dir).isDir())

@@ -5,4 +5,4 @@
 #include <QString>
 
 // Full path of a file in pydicom's character-set folder; fails the current test if it is missing.
-QString pydicomCharsetFile(const QString& name);
+QString pydicomCharsetFile(const QString &name);

@@ -7,13 +7,13 @@
 
 namespace {
 
-const char* const kLocaleName = "de_DE.UTF-8";
+const char *const kLocaleName = "de_DE.UTF-8";
 
 } // namespace
 
 CommaDecimalLocale::CommaDecimalLocale()
 {
-    if (const char* current = std::setlocale(LC_ALL, nullptr))
+    if (const char *current = std::setlocale(LC_ALL, nullptr))
         m_previous = current;
     m_active = activate() || (compileLocale() && activate());
 }
@@ -28,7 +28,7 @@ bool CommaDecimalLocale::activate()
 {
     if (!std::setlocale(LC_ALL, kLocaleName))
         return false;
-    const std::lconv* numbers = std::localeconv();
+    const std::lconv *numbers = std::localeconv();
     return numbers && numbers->decimal_point && std::string(numbers->decimal_point) == ",";
 }
 

@@ -11,12 +11,12 @@ class CommaDecimalLocale {
 public:
     CommaDecimalLocale();
     ~CommaDecimalLocale();
-    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
-    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale(const CommaDecimalLocale &) = delete;
+    CommaDecimalLocale &operator=(const CommaDecimalLocale &) = delete;
 
     // Whether the process now runs under it; why not otherwise.
     bool active() const { return m_active; }
-    const std::string& problem() const { return m_problem; }
+    const std::string &problem() const { return m_problem; }
 
 private:
     bool activate();

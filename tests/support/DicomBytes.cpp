@@ -11,10 +11,10 @@
 namespace {
 constexpr std::uint32_t kUndefined = 0xFFFFFFFFu;
 
-bool HasLongLength(const char* vr)
+bool HasLongLength(const char *vr)
 {
-    static const char* const kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
-    for (const char* name : kLong)
+    static const char *const kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    for (const char *name : kLong)
         if (std::strncmp(vr, name, 2) == 0)
             return true;
     return false;
@@ -54,8 +54,8 @@ void DicomBytes::Tag(std::uint16_t group, std::uint16_t element)
     U16(element);
 }
 
-DicomBytes& DicomBytes::ElementWithLength(std::uint16_t group, std::uint16_t element, const char* vr,
-                                          std::uint32_t length, const std::string& value)
+DicomBytes &DicomBytes::ElementWithLength(std::uint16_t group, std::uint16_t element, const char *vr,
+                                          std::uint32_t length, const std::string &value)
 {
     Tag(group, element);
     if (m_encoding == DicomEncoding::ImplicitLittle || m_encoding == DicomEncoding::ImplicitBig) {
@@ -73,7 +73,7 @@ DicomBytes& DicomBytes::ElementWithLength(std::uint16_t group, std::uint16_t ele
     return *this;
 }
 
-DicomBytes& DicomBytes::Element(std::uint16_t group, std::uint16_t element, const char* vr, const std::string& value)
+DicomBytes &DicomBytes::Element(std::uint16_t group, std::uint16_t element, const char *vr, const std::string &value)
 {
     std::string padded = value;
     if (padded.size() % 2)
@@ -81,26 +81,26 @@ DicomBytes& DicomBytes::Element(std::uint16_t group, std::uint16_t element, cons
     return ElementWithLength(group, element, vr, std::uint32_t(padded.size()), padded);
 }
 
-DicomBytes& DicomBytes::UnsignedShort(std::uint16_t group, std::uint16_t element, std::uint16_t value)
+DicomBytes &DicomBytes::UnsignedShort(std::uint16_t group, std::uint16_t element, std::uint16_t value)
 {
     DicomBytes v(m_encoding);
     v.U16(value);
     return Element(group, element, "US", v.m_bytes);
 }
 
-DicomBytes& DicomBytes::OpenSequence(std::uint16_t group, std::uint16_t element, const char* vr)
+DicomBytes &DicomBytes::OpenSequence(std::uint16_t group, std::uint16_t element, const char *vr)
 {
     return ElementWithLength(group, element, vr, kUndefined, "");
 }
 
-DicomBytes& DicomBytes::OpenItem()
+DicomBytes &DicomBytes::OpenItem()
 {
     Tag(0xFFFE, 0xE000);
     U32(kUndefined);
     return *this;
 }
 
-DicomBytes& DicomBytes::DefinedItem(const std::string& content)
+DicomBytes &DicomBytes::DefinedItem(const std::string &content)
 {
     Tag(0xFFFE, 0xE000);
     U32(std::uint32_t(content.size()));
@@ -108,21 +108,21 @@ DicomBytes& DicomBytes::DefinedItem(const std::string& content)
     return *this;
 }
 
-DicomBytes& DicomBytes::CloseItem()
+DicomBytes &DicomBytes::CloseItem()
 {
     Tag(0xFFFE, 0xE00D);
     U32(0);
     return *this;
 }
 
-DicomBytes& DicomBytes::CloseSequence()
+DicomBytes &DicomBytes::CloseSequence()
 {
     Tag(0xFFFE, 0xE0DD);
     U32(0);
     return *this;
 }
 
-std::string DicomBytes::Fragment(const std::string& bytes)
+std::string DicomBytes::Fragment(const std::string &bytes)
 {
     std::string padded = bytes;
     if (padded.size() % 2)
@@ -130,15 +130,15 @@ std::string DicomBytes::Fragment(const std::string& bytes)
     return DicomBytes().DefinedItem(padded).Bytes();
 }
 
-DicomBytes& DicomBytes::EncapsulatedPixelData(const std::string& fragments)
+DicomBytes &DicomBytes::EncapsulatedPixelData(const std::string &fragments)
 {
     ElementWithLength(0x7FE0, 0x0010, "OB", kUndefined, "");
-    m_bytes += Fragment("");  // empty offset table
+    m_bytes += Fragment(""); // empty offset table
     m_bytes += fragments;
     return CloseSequence();
 }
 
-DicomBytes& DicomBytes::Raw(const std::string& bytes)
+DicomBytes &DicomBytes::Raw(const std::string &bytes)
 {
     m_bytes += bytes;
     return *this;
@@ -171,7 +171,7 @@ std::string NestedSequences(DicomEncoding encoding, int depth, bool definedLengt
     return inner;
 }
 
-std::string Part10File(const std::string& transferSyntaxUid, const std::string& dataset)
+std::string Part10File(const std::string &transferSyntaxUid, const std::string &dataset)
 {
     DicomBytes meta;
     meta.Element(0x0002, 0x0001, "OB", std::string("\0\1", 2))
@@ -184,7 +184,7 @@ std::string Part10File(const std::string& transferSyntaxUid, const std::string& 
     return std::string(128, '\0') + "DICM" + groupLength.Bytes() + meta.Bytes() + dataset;
 }
 
-std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns, const std::string& frames)
+std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_t columns, const std::string &frames)
 {
     DicomBytes b(encoding);
     b.Element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7")
@@ -202,18 +202,17 @@ std::string ImageHeader(DicomEncoding encoding, std::uint16_t rows, std::uint16_
     return b.Bytes();
 }
 
-void WriteBytes(const QString& path, const std::string& bytes)
+void WriteBytes(const QString &path, const std::string &bytes)
 {
     writeFile(path, QByteArray::fromStdString(bytes));
 }
 
-void WriteSparseImageFile(const QString& path, std::uint16_t rows, std::uint16_t columns)
+void WriteSparseImageFile(const QString &path, std::uint16_t rows, std::uint16_t columns)
 {
     const std::uint32_t pixelBytes = std::uint32_t(rows) * columns + (std::uint32_t(rows) * columns) % 2;
-    const std::string head = Part10File("1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, rows, columns) +
-                                                                   DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB",
-                                                                                                  pixelBytes, "")
-                                                                       .Bytes());
+    const std::string head = Part10File(
+        "1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, rows, columns) +
+                                   DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB", pixelBytes, "").Bytes());
     WriteBytes(path, head);
     QFile file(path);
     ASSERT_TRUE(file.resize(qint64(head.size()) + pixelBytes));

@@ -27,7 +27,7 @@ void RegisterFixtureEncoders()
 }
 
 // Pixel i of frame f on the ramp minimum..maximum, shifted right by f pixels.
-int RampValue(const DicomFixture& fixture, unsigned long i, unsigned frame)
+int RampValue(const DicomFixture &fixture, unsigned long i, unsigned frame)
 {
     const unsigned long count = static_cast<unsigned long>(fixture.rows) * fixture.columns;
     if (count < 2)
@@ -37,7 +37,7 @@ int RampValue(const DicomFixture& fixture, unsigned long i, unsigned frame)
     return fixture.minimum + static_cast<int>(position * step + 0.5);
 }
 
-OFCondition PutMonochromePixels(DcmDataset& dataset, const DicomFixture& fixture)
+OFCondition PutMonochromePixels(DcmDataset &dataset, const DicomFixture &fixture)
 {
     const unsigned long perFrame = static_cast<unsigned long>(fixture.rows) * fixture.columns;
     const unsigned long total = perFrame * fixture.frames;
@@ -55,7 +55,7 @@ OFCondition PutMonochromePixels(DcmDataset& dataset, const DicomFixture& fixture
     return dataset.putAndInsertUint16Array(DCM_PixelData, pixels.data(), total);
 }
 
-OFCondition PutColourPixels(DcmDataset& dataset, const DicomFixture& fixture)
+OFCondition PutColourPixels(DcmDataset &dataset, const DicomFixture &fixture)
 {
     std::vector<Uint8> pixels;
     pixels.reserve(static_cast<size_t>(fixture.rows) * fixture.columns * 3 * fixture.frames);
@@ -69,7 +69,7 @@ OFCondition PutColourPixels(DcmDataset& dataset, const DicomFixture& fixture)
     return dataset.putAndInsertUint8Array(DCM_PixelData, pixels.data(), pixels.size());
 }
 
-OFCondition PutImage(DcmDataset& dataset, const DicomFixture& fixture)
+OFCondition PutImage(DcmDataset &dataset, const DicomFixture &fixture)
 {
     const bool colour = fixture.photometric == "RGB";
     const unsigned short bitsAllocated = colour || fixture.bitsStored <= 8 ? 8 : 16;
@@ -98,12 +98,12 @@ OFCondition PutImage(DcmDataset& dataset, const DicomFixture& fixture)
     return status;
 }
 
-OFCondition PutOptionalText(DcmDataset& dataset, const DcmTagKey& tag, const std::optional<std::string>& text)
+OFCondition PutOptionalText(DcmDataset &dataset, const DcmTagKey &tag, const std::optional<std::string> &text)
 {
     return text ? dataset.putAndInsertString(tag, text->c_str()) : EC_Normal;
 }
 
-OFCondition PutAttributes(DcmDataset& dataset, const DicomFixture& fixture)
+OFCondition PutAttributes(DcmDataset &dataset, const DicomFixture &fixture)
 {
     char uid[100];
     OFCondition status = dataset.putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
@@ -122,19 +122,19 @@ OFCondition PutAttributes(DcmDataset& dataset, const DicomFixture& fixture)
         status = PutOptionalText(dataset, DCM_RepresentativeFrameNumber, fixture.representativeFrame);
     if (status.good())
         status = PutOptionalText(dataset, DCM_PixelSpacing, fixture.pixelSpacing);
-    for (const auto& [tag, text] : fixture.extraElements)
+    for (const auto &[tag, text] : fixture.extraElements)
         if (status.good())
             status = dataset.putAndInsertString(tag, text.c_str());
     return status;
 }
 
-}  // namespace
+} // namespace
 
-bool writeDicomFixture(const QString& path, const DicomFixture& fixture)
+bool writeDicomFixture(const QString &path, const DicomFixture &fixture)
 {
     RegisterFixtureEncoders();
     DcmFileFormat fileFormat;
-    DcmDataset& dataset = *fileFormat.getDataset();
+    DcmDataset &dataset = *fileFormat.getDataset();
     OFCondition status = PutAttributes(dataset, fixture);
     if (status.good())
         status = PutImage(dataset, fixture);

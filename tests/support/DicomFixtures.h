@@ -17,7 +17,7 @@ struct DicomFixture {
     unsigned short rows = 8;
     unsigned short columns = 8;
     unsigned frames = 1;
-    std::string photometric = "MONOCHROME2";  // MONOCHROME1, MONOCHROME2 or RGB
+    std::string photometric = "MONOCHROME2"; // MONOCHROME1, MONOCHROME2 or RGB
     // Monochrome samples: 8 bits allocated when bitsStored is 8 or less, else 16.
     unsigned short bitsStored = 16;
     bool signedPixels = false;
@@ -31,7 +31,7 @@ struct DicomFixture {
     // Texts as stored (several values separated by backslashes); nullopt leaves the element out.
     std::optional<std::string> windowCenter;
     std::optional<std::string> windowWidth;
-    std::optional<std::string> representativeFrame;  // Representative Frame Number, counted from 1
+    std::optional<std::string> representativeFrame; // Representative Frame Number, counted from 1
     std::optional<std::string> pixelSpacing;
     std::optional<std::string> patientName;
     std::optional<std::string> specificCharacterSet;
@@ -39,8 +39,8 @@ struct DicomFixture {
     std::vector<std::pair<DcmTagKey, std::string>> extraElements;
 
     E_TransferSyntax transferSyntax = EXS_LittleEndianExplicit;
-    bool metaHeader = true;  // false: a bare dataset without preamble and meta information
+    bool metaHeader = true; // false: a bare dataset without preamble and meta information
 };
 
 // Writes the fixture to `path`; on failure adds a test failure naming the reason and answers false.
-bool writeDicomFixture(const QString& path, const DicomFixture& fixture);
+bool writeDicomFixture(const QString &path, const DicomFixture &fixture);

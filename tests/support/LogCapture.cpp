@@ -4,7 +4,7 @@
 
 namespace {
 
-LogCapture* g_capture = nullptr;
+LogCapture *g_capture = nullptr;
 
 } // namespace
 
@@ -22,7 +22,7 @@ LogCapture::~LogCapture()
     g_capture = nullptr;
 }
 
-void LogCapture::record(QtMsgType, const QMessageLogContext& context, const QString& text)
+void LogCapture::record(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
     if (g_capture && context.category && QByteArray(context.category).startsWith("quenvia."))
         g_capture->m_lines << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;

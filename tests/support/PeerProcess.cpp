@@ -5,7 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-int finishServing(QProcess& peer, int stuckMs)
+int finishServing(QProcess &peer, int stuckMs)
 {
     QEventLoop loop;
     QObject::connect(&peer, &QProcess::finished, &loop, &QEventLoop::quit);

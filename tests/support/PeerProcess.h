@@ -6,4 +6,4 @@
 // Runs this process's event loop until the started peer ends; a peer still running after stuckMs
 // fails the current test and is killed. Answers the peer's exit code, or -1 when it did not exit
 // normally.
-int finishServing(QProcess& peer, int stuckMs);
+int finishServing(QProcess &peer, int stuckMs);

@@ -14,7 +14,7 @@ QString pydicomDir()
     return dir;
 }
 
-QString pydicomFile(const QString& name)
+QString pydicomFile(const QString &name)
 {
     const QString path = QDir(pydicomDir()).filePath(name);
     if (!QFileInfo::exists(path))

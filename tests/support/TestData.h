@@ -5,6 +5,6 @@
 
 // Full path of a file in pydicom's corpus of real DICOM files; fails the current test if the
 // corpus folder is missing.
-QString pydicomFile(const QString& name);
+QString pydicomFile(const QString &name);
 // The corpus folder itself (fails the current test if missing).
 QString pydicomDir();

@@ -5,4 +5,4 @@
 #include <QString>
 
 // `prefix`, this process's id and a number new on every call, joined by '-'.
-QString uniqueName(const QString& prefix);
+QString uniqueName(const QString &prefix);

@@ -83,7 +83,7 @@ TEST_F(ElementAccess, FindStringAnswersAllValuesOrNothing)
 
 TEST_F(ElementAccess, FindSearchesIntoSequencesOnlyWhenAsked)
 {
-    DcmItem* item = nullptr;
+    DcmItem *item = nullptr;
     ASSERT_TRUE(m_dataset.findOrCreateSequenceItem(DCM_ReferencedImageSequence, item).good());
     ASSERT_TRUE(item->putAndInsertString(DCM_WindowWidth, "350").good());
     ASSERT_TRUE(item->putAndInsertUint16(DCM_Rows, 12).good());
@@ -96,7 +96,7 @@ TEST_F(ElementAccess, FindSearchesIntoSequencesOnlyWhenAsked)
 
 TEST_F(ElementAccess, FindStringOfASequenceNamesTheElement)
 {
-    DcmItem* item = nullptr;
+    DcmItem *item = nullptr;
     ASSERT_TRUE(m_dataset.findOrCreateSequenceItem(DCM_ReferencedImageSequence, item).good());
     EXPECT_EQ(CDicomImage::FindString(&m_dataset, DCM_ReferencedImageSequence, false), OFString(""));
     ASSERT_EQ(m_log.lines().size(), 1);
@@ -105,11 +105,11 @@ TEST_F(ElementAccess, FindStringOfASequenceNamesTheElement)
 
 struct IntegerCase {
     DcmTagKey tag;
-    const char* text;
+    const char *text;
     int expected;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os)
+void PrintTo(const IntegerCase &c, std::ostream *os)
 {
     *os << DcmTag(c.tag).getTagName() << " " << c.text;
 }
@@ -124,11 +124,11 @@ TEST_P(FindInteger, ReadsTheFirstValueAsItsRepresentationStoresIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Representations, FindInteger,
-                         ::testing::Values(IntegerCase{DCM_InstanceNumber, "42", 42},            // IS
-                                           IntegerCase{DCM_ReferencePixelX0, "-5", -5},          // SL
-                                           IntegerCase{DCM_TagAngleSecondAxis, "-7", -7},        // SS
-                                           IntegerCase{DCM_SimpleFrameList, "70000\\3", 70000},  // UL
-                                           IntegerCase{DCM_Rows, "65535", 65535}));              // US
+                         ::testing::Values(IntegerCase{DCM_InstanceNumber, "42", 42},           // IS
+                                           IntegerCase{DCM_ReferencePixelX0, "-5", -5},         // SL
+                                           IntegerCase{DCM_TagAngleSecondAxis, "-7", -7},       // SS
+                                           IntegerCase{DCM_SimpleFrameList, "70000\\3", 70000}, // UL
+                                           IntegerCase{DCM_Rows, "65535", 65535}));             // US
 
 TEST_F(ElementAccess, FindIntegerOfAMissingElementIsQuietZero)
 {
@@ -139,8 +139,8 @@ TEST_F(ElementAccess, FindIntegerOfAMissingElementIsQuietZero)
 
 TEST_F(ElementAccess, FindIntegerOfATextElementNamesTheElement)
 {
-    ASSERT_TRUE(m_dataset.putAndInsertString(DCM_SliceThickness, "2.5").good());  // DS
-    ASSERT_TRUE(m_dataset.putAndInsertString(DCM_Modality, "CT").good());         // CS
+    ASSERT_TRUE(m_dataset.putAndInsertString(DCM_SliceThickness, "2.5").good()); // DS
+    ASSERT_TRUE(m_dataset.putAndInsertString(DCM_Modality, "CT").good());        // CS
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_SliceThickness, false), 0);
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_Modality, false), 0);
     ASSERT_EQ(m_log.lines().size(), 2);
@@ -164,7 +164,7 @@ TEST_F(ElementAccess, InsertElementPutsTheTextWithTheDictionaryRepresentation)
     EXPECT_TRUE(CDicomImage::InsertElement(&m_dataset, DCM_Rows, "64", false));
     EXPECT_EQ(CDicomImage::FindString(&m_dataset, DCM_WindowWidth, false), OFString("400\\1500"));
     EXPECT_EQ(CDicomImage::FindInteger(&m_dataset, DCM_Rows, false), 64);
-    DcmElement* rows = nullptr;
+    DcmElement *rows = nullptr;
     ASSERT_TRUE(m_dataset.findAndGetElement(DCM_Rows, rows).good());
     EXPECT_EQ(rows->ident(), EVR_US);
     EXPECT_TRUE(m_notifier.messages.empty());
@@ -193,11 +193,11 @@ TEST_F(ElementAccess, InsertingAnEmptyTextLeavesAnEmptyElement)
 struct InsertFailureCase {
     bool withItem;
     DcmTagKey tag;
-    const char* value;
-    const char* text;  // part of the logged line
+    const char *value;
+    const char *text; // part of the logged line
 };
 
-void PrintTo(const InsertFailureCase& c, std::ostream* os)
+void PrintTo(const InsertFailureCase &c, std::ostream *os)
 {
     *os << c.text;
 }
@@ -206,7 +206,7 @@ class InsertFailure : public ElementAccess, public ::testing::WithParamInterface
 
 TEST_P(InsertFailure, IsLoggedAndAnswersFalse)
 {
-    DcmItem* item = GetParam().withItem ? &m_dataset : nullptr;
+    DcmItem *item = GetParam().withItem ? &m_dataset : nullptr;
     EXPECT_FALSE(CDicomImage::InsertElement(item, GetParam().tag, GetParam().value, true));
     ASSERT_EQ(m_log.lines().size(), 1);
     EXPECT_TRUE(m_log.lines()[0].contains(QString::fromUtf8(GetParam().text))) << m_log.lines()[0].toStdString();
@@ -216,7 +216,8 @@ TEST_P(InsertFailure, IsLoggedAndAnswersFalse)
 INSTANTIATE_TEST_SUITE_P(Failures, InsertFailure,
                          ::testing::Values(InsertFailureCase{false, DCM_WindowWidth, "400", "no item"},
                                            InsertFailureCase{true, DCM_Item, "1", "no such element"},
-                                           InsertFailureCase{true, DCM_ReferencedImageSequence, "x", "value not accepted"},
+                                           InsertFailureCase{true, DCM_ReferencedImageSequence, "x",
+                                                             "value not accepted"},
                                            InsertFailureCase{true, DCM_Rows, "many", "value not accepted"}));
 
 // ---- text in a declared character set comes back as stored
@@ -226,14 +227,14 @@ TEST(DicomAttributes, PatientNameBytesComeBackAsStored)
     QTemporaryDir dir;
     DicomFixture fixture;
     fixture.specificCharacterSet = "GB18030";
-    fixture.patientName = "\xCD\xF5^\xD0\xA1\xC3\xF7";  // 王^小明 in GB18030
+    fixture.patientName = "\xCD\xF5^\xD0\xA1\xC3\xF7"; // 王^小明 in GB18030
     const QString path = dir.filePath("name.dcm");
     ASSERT_TRUE(writeDicomFixture(path, fixture));
     CDicomImage image;
     ASSERT_TRUE(image.Load(path.toStdString().c_str())) << image.GetLastError();
-    DcmDataset* dataset = image.GetFileFormat()->getDataset();
+    DcmDataset *dataset = image.GetFileFormat()->getDataset();
     EXPECT_EQ(CDicomImage::FindString(dataset, DCM_SpecificCharacterSet, false), OFString("GB18030"));
     EXPECT_EQ(CDicomImage::FindString(dataset, DCM_PatientName, false), OFString("\xCD\xF5^\xD0\xA1\xC3\xF7"));
 }
 
-}  // namespace
+} // namespace

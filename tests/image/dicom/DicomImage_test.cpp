@@ -18,23 +18,23 @@
 
 namespace {
 
-std::string Corpus(const char* name)
+std::string Corpus(const char *name)
 {
     return pydicomFile(name).toStdString();
 }
 
 // The pixel at column x, row y (top row 0) of bottom-up DIB rows.
-unsigned char Pixel8(const FrameBits& bits, int width, int height, int x, int y)
+unsigned char Pixel8(const FrameBits &bits, int width, int height, int x, int y)
 {
     return bits[(height - 1 - y) * DibStride(width, 8) + x];
 }
 
-std::vector<unsigned char> Bytes(const FrameBits& bits, long size)
+std::vector<unsigned char> Bytes(const FrameBits &bits, long size)
 {
     return std::vector<unsigned char>(bits.get(), bits.get() + size);
 }
 
-std::vector<unsigned char> FrameBytes(CDicomImage& image, unsigned long frame, int bitsPerPixel)
+std::vector<unsigned char> FrameBytes(CDicomImage &image, unsigned long frame, int bitsPerPixel)
 {
     const FrameBits bits = image.GetFrameBits(frame, bitsPerPixel);
     if (!bits)
@@ -50,10 +50,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    std::string FixturePath(const char* name) const { return m_dir.filePath(name).toStdString(); }
+    std::string FixturePath(const char *name) const { return m_dir.filePath(name).toStdString(); }
 
     // Writes the fixture and loads it into `image`.
-    bool LoadFixture(CDicomImage& image, const DicomFixture& fixture, const char* name = "fixture.dcm")
+    bool LoadFixture(CDicomImage &image, const DicomFixture &fixture, const char *name = "fixture.dcm")
     {
         const std::string path = FixturePath(name);
         if (!writeDicomFixture(QString::fromStdString(path), fixture))
@@ -140,7 +140,7 @@ TEST(DicomCodecs, RegistrationIsIdempotentAcrossThreads)
 // ---- every transfer syntax the toolkit decodes, on real files
 
 struct CorpusCase {
-    const char* file;
+    const char *file;
     E_TransferSyntax transferSyntax;
     int width;
     int height;
@@ -148,7 +148,7 @@ struct CorpusCase {
     bool monochrome;
 };
 
-void PrintTo(const CorpusCase& c, std::ostream* os)
+void PrintTo(const CorpusCase &c, std::ostream *os)
 {
     *os << c.file;
 }
@@ -157,7 +157,7 @@ class CorpusTransferSyntax : public DicomImageTest, public ::testing::WithParamI
 
 TEST_P(CorpusTransferSyntax, OpensAndRendersEveryFrame)
 {
-    const CorpusCase& c = GetParam();
+    const CorpusCase &c = GetParam();
     const std::string path = Corpus(c.file);
     CDicomImage image;
     ASSERT_TRUE(image.Load(path.c_str())) << image.GetLastError();
@@ -208,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct WrittenCase {
     E_TransferSyntax transferSyntax;
     bool metaHeader;
-    const char* photometric;
+    const char *photometric;
 };
 
-void PrintTo(const WrittenCase& c, std::ostream* os)
+void PrintTo(const WrittenCase &c, std::ostream *os)
 {
     *os << DcmXfer(c.transferSyntax).getXferName() << (c.metaHeader ? "" : ", bare") << ", " << c.photometric;
 }
@@ -256,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WrittenTransferSyntax,
 // ---- files that must be refused with a reason
 
 struct RefusedCase {
-    const char* file;
-    const char* reason;  // part of the error text
+    const char *file;
+    const char *reason; // part of the error text
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os)
+void PrintTo(const RefusedCase &c, std::ostream *os)
 {
     *os << c.file;
 }
@@ -290,14 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DicomImageTest, RefusesFilesThatAreNotDicomImages)
 {
-    const std::vector<std::pair<const char*, QByteArray>> files = {
+    const std::vector<std::pair<const char *, QByteArray>> files = {
         {"empty.dcm", QByteArray()},
         {"text.dcm", QByteArray("This is a plain text file, not a DICOM dataset.\n")},
         {"zeros.dcm", QByteArray(4096, '\0')},
         {"preamble-only.dcm", QByteArray(128, '\0') + "DICM"},
         {"huge-length.dcm", QByteArray::fromHex("0800050043530a00") + QByteArray::fromHex("ffffffff")},
     };
-    for (const auto& [name, content] : files) {
+    for (const auto &[name, content] : files) {
         QFile file(m_dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -371,7 +371,7 @@ TEST_F(DicomImageTest, ImageWithoutWindowGetsTheMinMaxWindow)
     ASSERT_NE(image.GetWindow(&center, &width), 0);
     EXPECT_DOUBLE_EQ(center, 1000.5);
     EXPECT_DOUBLE_EQ(width, 4001.0);
-    DcmDataset* dataset = image.GetFileFormat()->getDataset();
+    DcmDataset *dataset = image.GetFileFormat()->getDataset();
     EXPECT_EQ(CDicomImage::FindString(dataset, DCM_WindowWidth, false), OFString("4001.000000"));
     EXPECT_EQ(CDicomImage::FindString(dataset, DCM_WindowCenter, false), OFString("1000.500000"));
     double minimum = 0.0, maximum = 0.0;
@@ -489,7 +489,7 @@ TEST_F(DicomImageTest, ColourImageHasNoWindow)
     // Pixel (row 2, column 3) is red 32, green 48, blue 0; DIB pixels are blue, green, red.
     const FrameBits bits = image.GetFrameBits(0, 24);
     ASSERT_NE(bits, nullptr);
-    const unsigned char* pixel = bits.get() + (8 - 1 - 2) * DibStride(8, 24) + 3 * 3;
+    const unsigned char *pixel = bits.get() + (8 - 1 - 2) * DibStride(8, 24) + 3 * 3;
     EXPECT_EQ(pixel[0], 0);
     EXPECT_EQ(pixel[1], 48);
     EXPECT_EQ(pixel[2], 32);
@@ -548,7 +548,7 @@ TEST_F(DicomImageTest, UnsupportedDepthGivesNoFrame)
 
 // ---- presentation LUT
 
-class PresentationLut : public DicomImageTest, public ::testing::WithParamInterface<const char*> {};
+class PresentationLut : public DicomImageTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(PresentationLut, InvertTogglesBetweenPositiveAndNegative)
 {
@@ -661,7 +661,7 @@ struct BmpFile {
     QByteArray pixels;
 };
 
-BmpFile ReadBmp(const std::string& path)
+BmpFile ReadBmp(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
     BmpFile bmp;
@@ -676,14 +676,14 @@ BmpFile ReadBmp(const std::string& path)
     };
     if (content.size() < 54 || !content.startsWith("BM"))
         return bmp;
-    bmp.width = static_cast<int>(number(18, 4));   // biWidth
-    bmp.height = static_cast<int>(number(22, 4));  // biHeight, positive: bottom row first
+    bmp.width = static_cast<int>(number(18, 4));  // biWidth
+    bmp.height = static_cast<int>(number(22, 4)); // biHeight, positive: bottom row first
     bmp.bitCount = static_cast<int>(number(28, 2));
-    bmp.pixels = content.mid(static_cast<int>(number(10, 4)));  // bfOffBits
+    bmp.pixels = content.mid(static_cast<int>(number(10, 4))); // bfOffBits
     return bmp;
 }
 
-class BmpExport : public DicomImageTest, public ::testing::WithParamInterface<const char*> {};
+class BmpExport : public DicomImageTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(BmpExport, WritesTheRenderedFrame)
 {
@@ -721,7 +721,7 @@ TEST_F(DicomImageTest, FailedBmpExportLeavesTheTargetAlone)
     EXPECT_EQ(kept.readAll(), QByteArray("previous content"));
 }
 
-class JpegExport : public DicomImageTest, public ::testing::WithParamInterface<const char*> {};
+class JpegExport : public DicomImageTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(JpegExport, WritesTheDefaultFrameAsShown)
 {
@@ -752,4 +752,4 @@ TEST_P(JpegExport, WritesTheDefaultFrameAsShown)
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, JpegExport, ::testing::Values("CT_small.dcm", "SC_rgb_rle.dcm"));
 
-}  // namespace
+} // namespace

@@ -21,13 +21,13 @@ namespace {
 using Elements = std::vector<std::pair<DcmTagKey, std::string>>;
 
 // Writes a small header-only file with DCMTK; string values go in as the bytes given.
-std::string writeHeader(const QTemporaryDir& dir, const char* name, const Elements& elements, bool metaHeader = true)
+std::string writeHeader(const QTemporaryDir &dir, const char *name, const Elements &elements, bool metaHeader = true)
 {
     DcmFileFormat file;
-    DcmDataset* dataset = file.getDataset();
+    DcmDataset *dataset = file.getDataset();
     dataset->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
     dataset->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.9.7433.1.1");
-    for (const auto& [tag, value] : elements)
+    for (const auto &[tag, value] : elements)
         EXPECT_TRUE(dataset->putAndInsertString(tag, value.c_str()).good());
     const std::string path = QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
     const OFCondition written = metaHeader ? file.saveFile(path.c_str(), EXS_LittleEndianExplicit)
@@ -36,7 +36,7 @@ std::string writeHeader(const QTemporaryDir& dir, const char* name, const Elemen
     return path;
 }
 
-std::string localPath(const QString& path)
+std::string localPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
 }
@@ -45,8 +45,8 @@ std::string localPath(const QString& path)
 
 // Real files in many character sets: the patient name comes out as Unicode text.
 struct CharsetCase {
-    const char* file;
-    const char* expectedName; // UTF-8
+    const char *file;
+    const char *expectedName; // UTF-8
 };
 
 class DicomInfoCharsetFiles : public ::testing::TestWithParam<CharsetCase> {};
@@ -80,17 +80,17 @@ TEST(DicomInfoCharset, SetTheConverterLacksKeepsTheFileReadable)
 
 // Files written here with Chinese names in the encodings Chinese systems produce.
 struct WrittenCharsetCase {
-    const char* label;
-    const char* specificCharacterSet; // nullptr: the file names none
+    const char *label;
+    const char *specificCharacterSet; // nullptr: the file names none
     std::string nameBytes;
-    const char* expectedName; // UTF-8
+    const char *expectedName; // UTF-8
 };
 
 class DicomInfoWrittenCharset : public ::testing::TestWithParam<WrittenCharsetCase> {};
 
 TEST_P(DicomInfoWrittenCharset, PatientNameIsUnicode)
 {
-    const WrittenCharsetCase& c = GetParam();
+    const WrittenCharsetCase &c = GetParam();
     QTemporaryDir dir;
     Elements elements{{DCM_PatientName, c.nameBytes}};
     if (c.specificCharacterSet)
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Chinese, DicomInfoWrittenCharset,
                                                 "Zhang^San=\x1B$)A\xD5\xC5^\x1B$)A\xC8\xFD", "Zhang^San=张^三"},
                              WrittenCharsetCase{"Latin1", "ISO_IR 100", "M\xFCller^J\xF6rg", "Müller^Jörg"},
                              WrittenCharsetCase{"Ascii", nullptr, "Smith^John", "Smith^John"}),
-                         [](const ::testing::TestParamInfo<WrittenCharsetCase>& info) {
+                         [](const ::testing::TestParamInfo<WrittenCharsetCase> &info) {
                              return std::string(info.param.label);
                          });
 
@@ -199,8 +199,8 @@ TEST(DicomInfo, DatasetAlreadyReadIsCopiedNotChanged)
         writeHeader(dir, "read.dcm", {{DCM_SpecificCharacterSet, "GBK"}, {DCM_PatientName, "\xD5\xC5^\xC8\xFD"}});
     DcmFileFormat file;
     ASSERT_TRUE(file.loadFile(path.c_str()).good());
-    DcmDataset* dataset = file.getDataset();
-    ASSERT_TRUE(dataset->putAndInsertUint8Array(DCM_PixelData, reinterpret_cast<const Uint8*>("\1\2\3\4"), 4).good());
+    DcmDataset *dataset = file.getDataset();
+    ASSERT_TRUE(dataset->putAndInsertUint8Array(DCM_PixelData, reinterpret_cast<const Uint8 *>("\1\2\3\4"), 4).good());
 
     CDicomInfo info;
     ASSERT_TRUE(info.Load(*dataset, path.c_str()));
@@ -249,7 +249,8 @@ TEST(DicomInfo, UnreadableFileFailsAndKeepsThePreviousCopy)
 TEST(DicomInfo, ALaterLoadAnswersItsOwnValues)
 {
     QTemporaryDir dir;
-    const std::string first = writeHeader(dir, "first.dcm", {{DCM_PatientName, "First^Name"}, {DCM_SliceThickness, "1"}});
+    const std::string first =
+        writeHeader(dir, "first.dcm", {{DCM_PatientName, "First^Name"}, {DCM_SliceThickness, "1"}});
     const std::string second = writeHeader(dir, "second.dcm", {{DCM_PatientName, "Second^Name"}});
     CDicomInfo info;
     EXPECT_EQ(info.GetPatientName(), QString());

@@ -37,19 +37,19 @@ const std::string kTemFrame("\xFF\xD8\xFF\x01\xFF\xD9\x00\x00", 8);
 // The depth at which the toolkit's recursive parser overflows an 8 MB stack.
 constexpr int kStackBreakingDepth = 5700;
 
-bool NestingAccepted(const std::string& bytes, std::string* reason = nullptr)
+bool NestingAccepted(const std::string &bytes, std::string *reason = nullptr)
 {
-    return CheckDicomNesting(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reason);
+    return CheckDicomNesting(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), reason);
 }
 
-std::string RawDeflate(const std::string& bytes)
+std::string RawDeflate(const std::string &bytes)
 {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
     std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
     stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
     stream.avail_out = uInt(out.size());
     EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
     out.resize(stream.total_out);
@@ -60,7 +60,7 @@ std::string RawDeflate(const std::string& bytes)
 // ---- nesting ------------------------------------------------------------------------------
 
 struct NestingCase {
-    const char* name;
+    const char *name;
     DicomEncoding encoding;
     bool definedLength;
     bool metaHeader;
@@ -70,7 +70,7 @@ class DeepNesting : public ::testing::TestWithParam<NestingCase> {
 protected:
     std::string File(int depth) const
     {
-        const NestingCase& c = GetParam();
+        const NestingCase &c = GetParam();
         const std::string dataset = ImageHeader(c.encoding, 4, 4) + NestedSequences(c.encoding, depth, c.definedLength);
         if (!c.metaHeader)
             return dataset;
@@ -102,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"ImplicitBigBareUndefined", DicomEncoding::ImplicitBig, false, false},
                       NestingCase{"ImplicitBigBareDefined", DicomEncoding::ImplicitBig, true, false},
                       NestingCase{"ExplicitBareUndefined", DicomEncoding::ExplicitLittle, false, false}),
-    [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NestingCase> &info) { return std::string(info.param.name); });
 
 // Preamble, "DICM" and a meta header written in `encoding` (a little endian one) naming the transfer
 // syntax as the bytes given; its group length counts `beyond` bytes past the meta header's end.
-std::string MetaHeader(DicomEncoding encoding, const std::string& transferSyntax, std::uint32_t beyond = 0)
+std::string MetaHeader(DicomEncoding encoding, const std::string &transferSyntax, std::uint32_t beyond = 0)
 {
     DicomBytes meta(encoding);
     meta.Element(0x0002, 0x0001, "OB", std::string("\0\1", 2))
@@ -119,7 +119,7 @@ std::string MetaHeader(DicomEncoding encoding, const std::string& transferSyntax
     return std::string(128, '\0') + "DICM" + groupLength.Bytes() + meta.Bytes();
 }
 
-std::string ImplicitImageWith(const std::string& nested)
+std::string ImplicitImageWith(const std::string &nested)
 {
     return ImageHeader(DicomEncoding::ImplicitLittle, 4, 4) + nested;
 }
@@ -127,16 +127,16 @@ std::string ImplicitImageWith(const std::string& nested)
 // Files the toolkit reads in an encoding other than the plain one of their meta header: the guard
 // must walk the reading the toolkit makes.
 struct ToolkitReadingCase {
-    const char* name;
-    std::function<std::string(int depth)> file;  // sequences nested depth deep in the reading
-    E_TransferSyntax datasetXfer;                // the toolkit's reading of the dataset
+    const char *name;
+    std::function<std::string(int depth)> file; // sequences nested depth deep in the reading
+    E_TransferSyntax datasetXfer;               // the toolkit's reading of the dataset
 };
 
 class ToolkitReading : public ::testing::TestWithParam<ToolkitReadingCase> {};
 
 TEST_P(ToolkitReading, NestingTheToolkitBuildsIsRefused)
 {
-    const ToolkitReadingCase& c = GetParam();
+    const ToolkitReadingCase &c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath("reading.dcm");
     WriteBytes(path, c.file(3));
@@ -189,15 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       nested + ImplicitImageWith("");
                            },
                            EXS_LittleEndianImplicit}),
-    [](const ::testing::TestParamInfo<ToolkitReadingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToolkitReadingCase> &info) { return std::string(info.param.name); });
 
 TEST(DicomNesting, HazardFileOnDiskIsRefused)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("deep.dcm");
-    WriteBytes(path, Part10File(kExplicitLittle, ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
-                                                     NestedSequences(DicomEncoding::ExplicitLittle,
-                                                                     kStackBreakingDepth, false)));
+    WriteBytes(path, Part10File(kExplicitLittle,
+                                ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
+                                    NestedSequences(DicomEncoding::ExplicitLittle, kStackBreakingDepth, false)));
     std::string reason;
     EXPECT_FALSE(CheckDicomNesting(QFile::encodeName(path).constData(), &reason));
     EXPECT_NE(reason.find("nested"), std::string::npos) << reason;
@@ -231,22 +231,22 @@ TEST(DicomNesting, DeflatedDatasetIsInflatedAndWalked)
     const std::string deep = ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
                              NestedSequences(DicomEncoding::ExplicitLittle, kStackBreakingDepth, false);
     EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RawDeflate(deep))));
-    const std::string shallow = ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
-                                NestedSequences(DicomEncoding::ExplicitLittle, 3, false);
+    const std::string shallow =
+        ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) + NestedSequences(DicomEncoding::ExplicitLittle, 3, false);
     EXPECT_TRUE(NestingAccepted(Part10File(kDeflated, RawDeflate(shallow))));
 }
 
 // A raw deflate stream of header followed by count copies of chunk, built by compressing the
 // chunk once: after a full flush the compressor starts afresh, so each copy compresses alike.
-std::string RepeatedDeflate(const std::string& header, const std::string& chunk, int count)
+std::string RepeatedDeflate(const std::string &header, const std::string &chunk, int count)
 {
     z_stream stream{};
     EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    auto compress = [&stream](const std::string& in, int flush) {
+    auto compress = [&stream](const std::string &in, int flush) {
         std::string out(deflateBound(&stream, uLong(in.size())) + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
         stream.avail_in = uInt(in.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
         stream.avail_out = uInt(out.size());
         deflate(&stream, flush);
         out.resize(out.size() - stream.avail_out);
@@ -278,7 +278,8 @@ TEST(DicomNesting, DeflatedValuePastTheEndIsRefused)
 {
     // The toolkit allocates a streamed value at its stated length before reading it.
     DicomBytes dataset;
-    dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 4, 4)).ElementWithLength(0x0029, 0x1010, "UT", 0x40000000, "x");
+    dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 4, 4))
+        .ElementWithLength(0x0029, 0x1010, "UT", 0x40000000, "x");
     std::string reason;
     EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RawDeflate(dataset.Bytes())), &reason));
     EXPECT_NE(reason.find("runs past the end"), std::string::npos) << reason;
@@ -289,11 +290,12 @@ TEST(DicomNesting, KeptFuzzFindingsAreRefused)
     const QDir dir(QStringLiteral(QUENVIA_SOURCE_DIR "/fuzz/regressions/dicom"));
     const QStringList files = dir.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
+    for (const QString &name : files) {
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         DcmFileFormat file;
-        const bool refused = !CheckDicomNesting(path.constData(), nullptr) ||
-                             (file.loadFile(path.constData()).good() && !CheckDicomPixelData(*file.getDataset(), nullptr));
+        const bool refused =
+            !CheckDicomNesting(path.constData(), nullptr) ||
+            (file.loadFile(path.constData()).good() && !CheckDicomPixelData(*file.getDataset(), nullptr));
         EXPECT_TRUE(refused) << name.toStdString();
     }
 }
@@ -304,7 +306,8 @@ TEST(DicomNesting, ElementFloodIsRefused)
     const std::uint32_t chunk = 1u << 20;
     const int chunks = int((kMaxDicomElements + 1) * 8 / chunk + 1);
     std::string reason;
-    EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RepeatedDeflate("", std::string(chunk, '\0'), chunks)), &reason));
+    EXPECT_FALSE(
+        NestingAccepted(Part10File(kDeflated, RepeatedDeflate("", std::string(chunk, '\0'), chunks)), &reason));
     EXPECT_NE(reason.find("elements"), std::string::npos) << reason;
 }
 
@@ -318,7 +321,7 @@ TEST(DicomNesting, EmptyTruncatedAndMissingInputs)
         EXPECT_TRUE(NestingAccepted(deep.substr(0, cut)));
     std::string reason;
     EXPECT_FALSE(CheckDicomNesting("/nonexistent/file.dcm", &reason));
-    EXPECT_FALSE(CheckDicomNesting(static_cast<const char*>(nullptr), &reason));
+    EXPECT_FALSE(CheckDicomNesting(static_cast<const char *>(nullptr), &reason));
 }
 
 TEST(DicomNesting, EveryRealFileIsAccepted)
@@ -326,7 +329,7 @@ TEST(DicomNesting, EveryRealFileIsAccepted)
     const QDir dir(pydicomDir());
     const QStringList files = dir.entryList({"*.dcm"}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
+    for (const QString &name : files) {
         std::string reason;
         EXPECT_TRUE(CheckDicomNesting(QFile::encodeName(dir.filePath(name)).constData(), &reason))
             << name.toStdString() << ": " << reason;
@@ -344,7 +347,7 @@ std::string Bytes(std::initializer_list<int> values)
 }
 
 // SOI, a DQT-sized APP0 stand-in, SOF0 for an 8x8 grey image, SOS, scan data, EOI.
-std::string MinimalCodestream(const std::string& scanData = Bytes({0x12, 0x34}))
+std::string MinimalCodestream(const std::string &scanData = Bytes({0x12, 0x34}))
 {
     return Bytes({0xFF, 0xD8}) + Bytes({0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00}) +
            Bytes({0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00}) +
@@ -352,7 +355,7 @@ std::string MinimalCodestream(const std::string& scanData = Bytes({0x12, 0x34}))
 }
 
 struct MarkerCase {
-    const char* name;
+    const char *name;
     std::string bytes;
     bool accepted;
 };
@@ -361,9 +364,9 @@ class JpegMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(JpegMarkers, WalkAnswers)
 {
-    const MarkerCase& c = GetParam();
+    const MarkerCase &c = GetParam();
     std::string reason;
-    EXPECT_EQ(CheckJpegFrameMarkers(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), &reason),
+    EXPECT_EQ(CheckJpegFrameMarkers(reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size(), &reason),
               c.accepted)
         << reason;
     if (!c.accepted) {
@@ -398,14 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"NotAStartOfImage", Bytes({0x00, 0xD8, 0xFF, 0xD9}), false},
         MarkerCase{"Empty", std::string(), false},
         MarkerCase{"BadSecondCodestream", MinimalCodestream() + Bytes({0xFF, 0xD8, 0xFF, 0x01}), false}),
-    [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MarkerCase> &info) { return std::string(info.param.name); });
 
 // A JPEG baseline file written by the toolkit whose one frame consists of the given fragments.
-bool WriteJpegFile(const QString& path, const std::vector<std::string>& fragments, const char* frames = "1",
-                   const std::string& offsetTable = std::string())
+bool WriteJpegFile(const QString &path, const std::vector<std::string> &fragments, const char *frames = "1",
+                   const std::string &offsetTable = std::string())
 {
     DcmFileFormat file;
-    DcmDataset* data = file.getDataset();
+    DcmDataset *data = file.getDataset();
     data->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
     data->putAndInsertString(DCM_SOPInstanceUID, "1.2.3.4.5.6.7.8.9");
     data->putAndInsertUint16(DCM_SamplesPerPixel, 1);
@@ -417,27 +420,26 @@ bool WriteJpegFile(const QString& path, const std::vector<std::string>& fragment
     data->putAndInsertUint16(DCM_HighBit, 7);
     data->putAndInsertUint16(DCM_PixelRepresentation, 0);
     data->putAndInsertString(DCM_NumberOfFrames, frames);
-    auto* sequence = new DcmPixelSequence(DCM_PixelSequenceTag);
-    auto* table = new DcmPixelItem(DCM_PixelItemTag);
-    table->putUint8Array(reinterpret_cast<const Uint8*>(offsetTable.data()), Uint32(offsetTable.size()));
+    auto *sequence = new DcmPixelSequence(DCM_PixelSequenceTag);
+    auto *table = new DcmPixelItem(DCM_PixelItemTag);
+    table->putUint8Array(reinterpret_cast<const Uint8 *>(offsetTable.data()), Uint32(offsetTable.size()));
     sequence->insert(table);
-    for (const std::string& f : fragments) {
-        auto* item = new DcmPixelItem(DCM_PixelItemTag);
-        item->putUint8Array(reinterpret_cast<const Uint8*>(f.data()), Uint32(f.size()));
+    for (const std::string &f : fragments) {
+        auto *item = new DcmPixelItem(DCM_PixelItemTag);
+        item->putUint8Array(reinterpret_cast<const Uint8 *>(f.data()), Uint32(f.size()));
         sequence->insert(item);
     }
-    auto* pixels = new DcmPixelData(DCM_PixelData);
+    auto *pixels = new DcmPixelData(DCM_PixelData);
     pixels->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
     data->insert(pixels);
     return file.saveFile(QFile::encodeName(path).constData(), EXS_JPEGProcess1).good();
 }
 
-bool JpegFramesAccepted(const QString& path, std::string* reason = nullptr)
+bool JpegFramesAccepted(const QString &path, std::string *reason = nullptr)
 {
     DcmFileFormat file;
-    EXPECT_TRUE(file.loadFile(QFile::encodeName(path).constData(), EXS_Unknown, EGL_noChange, 4096,
-                              ERM_autoDetect)
-                    .good());
+    EXPECT_TRUE(
+        file.loadFile(QFile::encodeName(path).constData(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).good());
     return CheckEncapsulatedJpegFrames(*file.getDataset(), reason);
 }
 
@@ -496,7 +498,7 @@ TEST(EncapsulatedJpeg, FrameStartsTheDecoderMayPickMustOpenACodestream)
 
 TEST(EncapsulatedJpeg, NonJpegTransferSyntaxesAreNotWalked)
 {
-    for (const char* name : {"CT_small.dcm", "MR_small_RLE.dcm", "MR_small_jpeg_ls_lossless.dcm"}) {
+    for (const char *name : {"CT_small.dcm", "MR_small_RLE.dcm", "MR_small_jpeg_ls_lossless.dcm"}) {
         EXPECT_TRUE(JpegFramesAccepted(pydicomFile(name))) << name;
     }
 }
@@ -505,7 +507,7 @@ TEST(EncapsulatedJpeg, EveryRealJpegFileIsAccepted)
 {
     const QDir dir(pydicomDir());
     int walked = 0;
-    for (const QString& name : dir.entryList({"*.dcm"}, QDir::Files)) {
+    for (const QString &name : dir.entryList({"*.dcm"}, QDir::Files)) {
         DcmFileFormat file;
         if (file.loadFile(QFile::encodeName(dir.filePath(name)).constData()).bad())
             continue;
@@ -522,12 +524,12 @@ TEST(EncapsulatedJpeg, EveryRealJpegFileIsAccepted)
 // ---- pixel data size ----------------------------------------------------------------------
 
 struct SizeCase {
-    const char* name;
+    const char *name;
     std::uint16_t rows;
     std::uint16_t columns;
-    const char* frames;  // Number of Frames text, or "" for none
+    const char *frames; // Number of Frames text, or "" for none
     std::size_t nativeBytes;
-    int fragments;  // encapsulated when not negative
+    int fragments; // encapsulated when not negative
     bool accepted;
 };
 
@@ -535,7 +537,7 @@ class PixelDataSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PixelDataSize, ClaimMustFitThePixelData)
 {
-    const SizeCase& c = GetParam();
+    const SizeCase &c = GetParam();
     DicomBytes dataset;
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, c.rows, c.columns, c.frames));
     std::string transferSyntax = kExplicitLittle;
@@ -569,12 +571,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"DecodedPastTheCap", 65535, 65535, "2", 0, 2, false},
                       SizeCase{"FragmentPerFrame", 8, 8, "2", 0, 2, true},
                       SizeCase{"FewerFragmentsThanFrames", 8, 8, "3", 0, 2, false}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 TEST(PixelDataSize, EveryRealFileIsAccepted)
 {
     const QDir dir(pydicomDir());
-    for (const QString& name : dir.entryList({"*.dcm"}, QDir::Files)) {
+    for (const QString &name : dir.entryList({"*.dcm"}, QDir::Files)) {
         DcmFileFormat file;
         if (file.loadFile(QFile::encodeName(dir.filePath(name)).constData()).bad())
             continue;

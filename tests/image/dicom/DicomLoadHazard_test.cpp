@@ -24,7 +24,7 @@ namespace {
 // instead of leaving the test run hanging.
 constexpr std::chrono::seconds kDeadline{60};
 
-bool LoadBeforeDeadline(const QString& path)
+bool LoadBeforeDeadline(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     std::packaged_task<bool()> task([name] { return CDicomImage().Load(name.constData()); });
@@ -48,8 +48,9 @@ protected:
 TEST_F(DicomLoadHazard, DeeplyNestedSequencesFailTheLoad)
 {
     const QString path = m_dir.filePath("deep.dcm");
-    WriteBytes(path, Part10File("1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
-                                                           NestedSequences(DicomEncoding::ExplicitLittle, 5700, false)));
+    WriteBytes(path,
+               Part10File("1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
+                                                     NestedSequences(DicomEncoding::ExplicitLittle, 5700, false)));
     EXPECT_FALSE(LoadBeforeDeadline(path));
 }
 
@@ -66,23 +67,23 @@ TEST_F(DicomLoadHazard, TemMarkerInAJpegFrameFailsTheLoad)
 TEST_F(DicomLoadHazard, KeptFuzzFindingsFailTheLoad)
 {
     const QDir dir(QStringLiteral(QUENVIA_SOURCE_DIR "/fuzz/regressions/dicom"));
-    for (const QString& name : dir.entryList(QDir::Files)) {
+    for (const QString &name : dir.entryList(QDir::Files)) {
         EXPECT_FALSE(LoadBeforeDeadline(dir.filePath(name))) << name.toStdString();
     }
 }
 
 struct FrameClaim {
-    const char* name;
+    const char *name;
     std::uint16_t rows;
     std::uint16_t columns;
-    const char* frames;
+    const char *frames;
 };
 
 class FramesBeyondThePixelData : public DicomLoadHazard, public ::testing::WithParamInterface<FrameClaim> {};
 
 TEST_P(FramesBeyondThePixelData, FailTheLoad)
 {
-    const FrameClaim& c = GetParam();
+    const FrameClaim &c = GetParam();
     const QString path = m_dir.filePath("frames.dcm");
     DicomBytes dataset;
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, c.rows, c.columns, c.frames))
@@ -95,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Claims, FramesBeyondThePixelData,
                          ::testing::Values(FrameClaim{"GigabytesFromSixtyFourBytes", 4096, 4096, "100"},
                                            FrameClaim{"RowsColumnsFramesPast32Bits", 65535, 65535, "65535"},
                                            FrameClaim{"FramesHuge", 8, 8, "2147483647"}),
-                         [](const ::testing::TestParamInfo<FrameClaim>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FrameClaim> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,20 +26,20 @@ struct Numbers {
     OFString windowWidth;
     float sliceThickness = 0;
 
-    bool operator==(const Numbers& o) const
+    bool operator==(const Numbers &o) const
     {
-        return rowSpacing == o.rowSpacing && columnSpacing == o.columnSpacing && windowCenter == o.windowCenter
-               && windowWidth == o.windowWidth && sliceThickness == o.sliceThickness;
+        return rowSpacing == o.rowSpacing && columnSpacing == o.columnSpacing && windowCenter == o.windowCenter &&
+               windowWidth == o.windowWidth && sliceThickness == o.sliceThickness;
     }
 };
 
-void PrintTo(const Numbers& n, std::ostream* os)
+void PrintTo(const Numbers &n, std::ostream *os)
 {
     *os << n.rowSpacing << " " << n.columnSpacing << " " << n.windowCenter << " " << n.windowWidth << " "
         << n.sliceThickness;
 }
 
-Numbers NumbersOf(const QString& path)
+Numbers NumbersOf(const QString &path)
 {
     CImageFile file;
     QString reason;
@@ -47,8 +47,8 @@ Numbers NumbersOf(const QString& path)
     Numbers numbers;
     if (!file.GetImage())
         return numbers;
-    CDicomImage& image = *file.GetImage();
-    DcmDataset* dataset = image.GetFileFormat()->getDataset();
+    CDicomImage &image = *file.GetImage();
+    DcmDataset *dataset = image.GetFileFormat()->getDataset();
     numbers.rowSpacing = image.GetRowSpacing();
     numbers.columnSpacing = image.GetColumnSpacing();
     numbers.windowCenter = CDicomImage::FindString(dataset, DCM_WindowCenter, false);
@@ -63,7 +63,7 @@ protected:
     {
         RegisterDicomCodecs();
         ASSERT_TRUE(m_dir.isValid());
-        DicomFixture fixture;  // no window: the engine writes its min..max window back
+        DicomFixture fixture; // no window: the engine writes its min..max window back
         fixture.pixelSpacing = "3.25\\1.796875";
         fixture.signedPixels = true;
         m_written = m_dir.filePath(QStringLiteral("spacing.dcm"));
@@ -80,7 +80,7 @@ TEST_F(DicomNumbersLocale, AreTheSameUnderACommaDecimalLocaleAsUnderC)
                                pydicomFile(QStringLiteral("MR_small.dcm"))};
     std::vector<Numbers> underC;
     std::setlocale(LC_ALL, "C");
-    for (const QString& path : files)
+    for (const QString &path : files)
         underC.push_back(NumbersOf(path));
 
     const CommaDecimalLocale comma;
@@ -97,7 +97,7 @@ TEST_F(DicomNumbersLocale, SpacingAndWrittenWindowAreExactUnderACommaDecimalLoca
     EXPECT_FLOAT_EQ(written.rowSpacing, 3.25f);
     EXPECT_FLOAT_EQ(written.columnSpacing, 1.796875f);
     // A decimal string holds digits, a sign and a point only.
-    for (const OFString& text : {written.windowCenter, written.windowWidth}) {
+    for (const OFString &text : {written.windowCenter, written.windowWidth}) {
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.find(','), OFString_npos) << text;
     }

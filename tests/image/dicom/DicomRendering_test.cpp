@@ -26,13 +26,13 @@ struct PnmImage {
     QByteArray pixels;
 };
 
-bool ReadPnm(const QString& path, PnmImage& image)
+bool ReadPnm(const QString &path, PnmImage &image)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray content = file.readAll();
-    std::vector<int> header;  // magic number digit, width, height, maximum
+    std::vector<int> header; // magic number digit, width, height, maximum
     int position = 0;
     while (header.size() < 4 && position < content.size()) {
         const char c = content[position];
@@ -55,7 +55,7 @@ bool ReadPnm(const QString& path, PnmImage& image)
     image.channels = header[0] == 5 ? 1 : 3;
     image.width = header[1];
     image.height = header[2];
-    image.pixels = content.mid(position + 1);  // one whitespace byte follows the maximum
+    image.pixels = content.mid(position + 1); // one whitespace byte follows the maximum
     return image.pixels.size() == image.width * image.height * image.channels;
 }
 
@@ -65,7 +65,7 @@ enum class Window { FirstInFile, AsLoaded, Explicit, None };
 enum class Transform { None, Invert, FlipHorizontal, FlipVertical, Rotate };
 
 struct RenderCase {
-    const char* file;
+    const char *file;
     unsigned long frame;
     Window window;
     double center;
@@ -73,7 +73,7 @@ struct RenderCase {
     Transform transform;
 };
 
-void PrintTo(const RenderCase& c, std::ostream* os)
+void PrintTo(const RenderCase &c, std::ostream *os)
 {
     *os << c.file << " frame " << c.frame;
     if (c.window == Window::Explicit)
@@ -81,7 +81,7 @@ void PrintTo(const RenderCase& c, std::ostream* os)
     *os << " transform " << static_cast<int>(c.transform);
 }
 
-QStringList Dcm2pnmOptions(const RenderCase& c, CDicomImage& image, bool monochromeOne)
+QStringList Dcm2pnmOptions(const RenderCase &c, CDicomImage &image, bool monochromeOne)
 {
     QStringList options{"+op", "+F", QString::number(c.frame + 1)};
     double center = c.center;
@@ -122,7 +122,7 @@ QString ToolFor(E_TransferSyntax transferSyntax)
     return "dcm2pnm";
 }
 
-void Apply(CDicomImage& image, const RenderCase& c)
+void Apply(CDicomImage &image, const RenderCase &c)
 {
     if (c.window == Window::Explicit) {
         ASSERT_NE(image.SetWindow(c.center, c.width), 0);
@@ -146,7 +146,7 @@ void Apply(CDicomImage& image, const RenderCase& c)
 }
 
 // Compares bottom-up, padded DIB rows (blue, green, red for colour) with a top-down PNM image.
-void ExpectSamePixels(const FrameBits& bits, int bitsPerPixel, const PnmImage& pnm)
+void ExpectSamePixels(const FrameBits &bits, int bitsPerPixel, const PnmImage &pnm)
 {
     const long stride = DibStride(pnm.width, bitsPerPixel);
     int mismatches = 0;
@@ -169,19 +169,19 @@ protected:
     {
         RegisterDicomCodecs();
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* tool : {"dcm2pnm", "dcmj2pnm", "dcml2pnm"})
+        for (const char *tool : {"dcm2pnm", "dcmj2pnm", "dcml2pnm"})
             ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
                 << tool << " is missing: install the dcmtk package (scripts/install-deps.sh)";
     }
 
     // The input file: a corpus file, or one of the fixtures below written into the temporary folder.
-    QString InputPath(const char* name)
+    QString InputPath(const char *name)
     {
         const std::string key = name;
         if (key.rfind("fixture:", 0) != 0)
             return pydicomFile(name);
         DicomFixture fixture;
-        fixture.rows = 7;  // odd sizes exercise the row padding
+        fixture.rows = 7; // odd sizes exercise the row padding
         fixture.columns = 5;
         if (key == "fixture:monochrome1") {
             fixture.photometric = "MONOCHROME1";
@@ -205,7 +205,7 @@ protected:
 
 TEST_P(RenderingMatchesDcm2pnm, FrameBitsEqualTheToolOutput)
 {
-    const RenderCase& c = GetParam();
+    const RenderCase &c = GetParam();
     const QString input = InputPath(c.file);
     CDicomImage image;
     ASSERT_TRUE(image.Load(input.toStdString().c_str())) << image.GetLastError();
@@ -269,7 +269,7 @@ class BmpMatchesDcm2pnm : public RenderingMatchesDcm2pnm {};
 
 TEST_P(BmpMatchesDcm2pnm, SameHeaderTableAndRows)
 {
-    const RenderCase& c = GetParam();
+    const RenderCase &c = GetParam();
     const QString input = InputPath(c.file);
     CDicomImage image;
     ASSERT_TRUE(image.Load(input.toStdString().c_str())) << image.GetLastError();
@@ -293,11 +293,11 @@ TEST_P(BmpMatchesDcm2pnm, SameHeaderTableAndRows)
     const QByteArray a = oursFile.readAll();
     const QByteArray b = theirsFile.readAll();
     ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(a.mid(0, 2), b.mid(0, 2));      // "BM"
-    EXPECT_EQ(a.mid(10, 4), b.mid(10, 4));    // pixel offset
-    EXPECT_EQ(a.mid(18, 12), b.mid(18, 12));  // width, height, planes, bit count
+    EXPECT_EQ(a.mid(0, 2), b.mid(0, 2));     // "BM"
+    EXPECT_EQ(a.mid(10, 4), b.mid(10, 4));   // pixel offset
+    EXPECT_EQ(a.mid(18, 12), b.mid(18, 12)); // width, height, planes, bit count
     const int offset = static_cast<unsigned char>(a[10]) | static_cast<unsigned char>(a[11]) << 8;
-    EXPECT_EQ(a.mid(54, offset - 54), b.mid(54, offset - 54));  // colour table
+    EXPECT_EQ(a.mid(54, offset - 54), b.mid(54, offset - 54)); // colour table
     const int bitsPerPixel = static_cast<unsigned char>(a[28]);
     const long stride = DibStride(image.GetWidth(), bitsPerPixel);
     const int rowBytes = image.GetWidth() * bitsPerPixel / 8;
@@ -313,4 +313,4 @@ INSTANTIATE_TEST_SUITE_P(Frames, BmpMatchesDcm2pnm,
                                            RenderCase{"SC_rgb_rle_2frame.dcm", 1, Window::None, 0, 0, Transform::None},
                                            RenderCase{"SC_rgb_small_odd.dcm", 0, Window::None, 0, 0, Transform::None}));
 
-}  // namespace
+} // namespace

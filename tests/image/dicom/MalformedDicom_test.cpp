@@ -56,12 +56,18 @@ std::string Bytes(std::initializer_list<int> values)
 using Tag = std::pair<std::uint16_t, std::uint16_t>;
 struct Value {
     std::string vr;
-    std::string bytes;  // as stored; an empty vr removes the element
+    std::string bytes; // as stored; an empty vr removes the element
 };
 using Elements = std::map<Tag, Value>;
 
-Value Us(std::uint16_t v) { return {"US", U16(v)}; }
-Value Text(const char* vr, const std::string& text) { return {vr, text}; }
+Value Us(std::uint16_t v)
+{
+    return {"US", U16(v)};
+}
+Value Text(const char *vr, const std::string &text)
+{
+    return {vr, text};
+}
 const Value kRemoved{"", ""};
 
 // An 8 x 8 8-bit monochrome image with 64 bytes of native pixel data.
@@ -81,10 +87,10 @@ Elements GoodImage()
 }
 
 // The elements in tag order; pixel data given as raw bytes (encapsulated) goes last as it is.
-std::string Dataset(const Elements& elements, const std::string& encapsulatedPixelData = std::string())
+std::string Dataset(const Elements &elements, const std::string &encapsulatedPixelData = std::string())
 {
     DicomBytes out;
-    for (const auto& [tag, value] : elements)
+    for (const auto &[tag, value] : elements)
         if (!value.vr.empty())
             out.Element(tag.first, tag.second, value.vr.c_str(), value.bytes);
     return out.Bytes() + encapsulatedPixelData;
@@ -92,7 +98,7 @@ std::string Dataset(const Elements& elements, const std::string& encapsulatedPix
 
 Elements With(Elements elements, std::initializer_list<std::pair<Tag, Value>> changes)
 {
-    for (const auto& [tag, value] : changes)
+    for (const auto &[tag, value] : changes)
         elements[tag] = value;
     return elements;
 }
@@ -102,13 +108,13 @@ std::string NativeFile(std::initializer_list<std::pair<Tag, Value>> changes)
     return Part10File(kExplicitLittle, Dataset(With(GoodImage(), changes)));
 }
 
-std::string EncapsulatedFile(const char* transferSyntax, const std::vector<std::string>& fragments,
+std::string EncapsulatedFile(const char *transferSyntax, const std::vector<std::string> &fragments,
                              std::initializer_list<std::pair<Tag, Value>> changes = {})
 {
     Elements elements = With(GoodImage(), changes);
     elements[{0x7FE0, 0x0010}] = kRemoved;
     std::string items;
-    for (const std::string& f : fragments)
+    for (const std::string &f : fragments)
         items += DicomBytes::Fragment(f);
     DicomBytes pixels;
     pixels.EncapsulatedPixelData(items);
@@ -116,7 +122,7 @@ std::string EncapsulatedFile(const char* transferSyntax, const std::vector<std::
 }
 
 // An RLE fragment: the 64-byte header (segment count, 15 offsets) and the segments' bytes.
-std::string RleFragment(std::uint32_t segments, std::vector<std::uint32_t> offsets, const std::string& data)
+std::string RleFragment(std::uint32_t segments, std::vector<std::uint32_t> offsets, const std::string &data)
 {
     offsets.resize(15, 0);
     std::string header = U32(segments);
@@ -128,7 +134,7 @@ std::string RleFragment(std::uint32_t segments, std::vector<std::uint32_t> offse
 // A JPEG-LS codestream: SOI, SOF55 (precision, rows, columns, components), an optional LSE
 // preset segment, SOS (components, NEAR, interleave), the scan bytes, EOI.
 std::string JpegLs(int precision, int rows, int columns, int components, int nearLossless, int interleave,
-                   const std::string& preset = std::string(), const std::string& scan = std::string(32, '\x55'))
+                   const std::string &preset = std::string(), const std::string &scan = std::string(32, '\x55'))
 {
     std::string sof = Bytes({0xFF, 0xF7}) + Bytes({0, 8 + 3 * components, precision, rows >> 8, rows & 0xFF,
                                                    columns >> 8, columns & 0xFF, components});
@@ -142,25 +148,25 @@ std::string JpegLs(int precision, int rows, int columns, int components, int nea
 }
 
 // The first frame's codestream of a real JPEG file.
-std::string FirstJpegFrame(const char* name)
+std::string FirstJpegFrame(const char *name)
 {
     DcmFileFormat file;
     if (file.loadFile(QFile::encodeName(pydicomFile(name)).constData()).bad())
         return std::string();
-    DcmElement* element = nullptr;
+    DcmElement *element = nullptr;
     if (file.getDataset()->findAndGetElement(DCM_PixelData, element).bad())
         return std::string();
-    auto* pixels = static_cast<DcmPixelData*>(element);
+    auto *pixels = static_cast<DcmPixelData *>(element);
     E_TransferSyntax xfer = EXS_Unknown;
-    const DcmRepresentationParameter* parameter = nullptr;
+    const DcmRepresentationParameter *parameter = nullptr;
     pixels->getOriginalRepresentationKey(xfer, parameter);
-    DcmPixelSequence* sequence = nullptr;
-    DcmPixelItem* item = nullptr;
-    Uint8* data = nullptr;
+    DcmPixelSequence *sequence = nullptr;
+    DcmPixelItem *item = nullptr;
+    Uint8 *data = nullptr;
     if (pixels->getEncapsulatedRepresentation(xfer, parameter, sequence).bad() || !sequence ||
         sequence->getItem(item, 1).bad() || item->getUint8Array(data).bad())
         return std::string();
-    return std::string(reinterpret_cast<const char*>(data), item->getLength());
+    return std::string(reinterpret_cast<const char *>(data), item->getLength());
 }
 
 struct MalformedCase {
@@ -172,16 +178,18 @@ std::vector<MalformedCase> Cases()
 {
     std::vector<MalformedCase> cases{
         // Lengths.
-        {"ValueLengthFarPastTheEnd", Part10File(kExplicitLittle, Dataset(GoodImage()) +
-                                                                     DicomBytes().ElementWithLength(
-                                                                         0x0029, 0x1010, "UT", 0x7FFFFFF0, "abcd")
-                                                                         .Bytes())},
-        {"PixelDataLengthPastTheEnd",
+        {"ValueLengthFarPastTheEnd",
          Part10File(kExplicitLittle,
-                    Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
-                        DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB", 0x10000000, std::string(64, 'x')).Bytes())},
-        {"PixelDataShorterThanTheImage",
-         NativeFile({{{0x0028, 0x0010}, Us(64)}, {{0x0028, 0x0011}, Us(64)}, {{0x7FE0, 0x0010}, {"OB", std::string(100, 'x')}}})},
+                    Dataset(GoodImage()) +
+                        DicomBytes().ElementWithLength(0x0029, 0x1010, "UT", 0x7FFFFFF0, "abcd").Bytes())},
+        {"PixelDataLengthPastTheEnd",
+         Part10File(
+             kExplicitLittle,
+             Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
+                 DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB", 0x10000000, std::string(64, 'x')).Bytes())},
+        {"PixelDataShorterThanTheImage", NativeFile({{{0x0028, 0x0010}, Us(64)},
+                                                     {{0x0028, 0x0011}, Us(64)},
+                                                     {{0x7FE0, 0x0010}, {"OB", std::string(100, 'x')}}})},
         {"PixelDataEmpty", NativeFile({{{0x7FE0, 0x0010}, {"OB", ""}}})},
         {"PixelDataShortForItsFrames", NativeFile({{{0x0028, 0x0008}, Text("IS", "10")}})},
         // Bit layout.
@@ -204,89 +212,98 @@ std::vector<MalformedCase> Cases()
         {"PixelRepresentationTwo", NativeFile({{{0x0028, 0x0103}, Us(2)}})},
         {"PhotometricUnknown", NativeFile({{{0x0028, 0x0004}, Text("CS", "HSV")}})},
         // Palette colour.
-        {"PaletteDescriptorCountAboveItsData",
-         NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
-                     {{0x0028, 0x1101}, {"US", U16(256) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1102}, {"US", U16(256) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1103}, {"US", U16(256) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1201}, {"OW", std::string(10, 'r')}},
-                     {{0x0028, 0x1202}, {"OW", std::string(10, 'g')}},
-                     {{0x0028, 0x1203}, {"OW", std::string(10, 'b')}}})},
-        {"PaletteDescriptorZeroMeansMoreThanItsData",
-         NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
-                     {{0x0028, 0x1101}, {"US", U16(0) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1102}, {"US", U16(0) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1103}, {"US", U16(0) + U16(0) + U16(16)}},
-                     {{0x0028, 0x1201}, {"OW", std::string(20, 'r')}},
-                     {{0x0028, 0x1202}, {"OW", std::string(20, 'g')}},
-                     {{0x0028, 0x1203}, {"OW", std::string(20, 'b')}}})},
-        {"PaletteFirstEntryHugeAndBitsOdd",
-         NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
-                     {{0x0028, 0x1101}, {"US", U16(4) + U16(65535) + U16(3)}},
-                     {{0x0028, 0x1102}, {"US", U16(4) + U16(65535) + U16(3)}},
-                     {{0x0028, 0x1103}, {"US", U16(4) + U16(65535) + U16(3)}},
-                     {{0x0028, 0x1201}, {"OW", std::string(8, 'r')}},
-                     {{0x0028, 0x1202}, {"OW", std::string(8, 'g')}},
-                     {{0x0028, 0x1203}, {"OW", std::string(8, 'b')}}})},
+        {"PaletteDescriptorCountAboveItsData", NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
+                                                           {{0x0028, 0x1101}, {"US", U16(256) + U16(0) + U16(16)}},
+                                                           {{0x0028, 0x1102}, {"US", U16(256) + U16(0) + U16(16)}},
+                                                           {{0x0028, 0x1103}, {"US", U16(256) + U16(0) + U16(16)}},
+                                                           {{0x0028, 0x1201}, {"OW", std::string(10, 'r')}},
+                                                           {{0x0028, 0x1202}, {"OW", std::string(10, 'g')}},
+                                                           {{0x0028, 0x1203}, {"OW", std::string(10, 'b')}}})},
+        {"PaletteDescriptorZeroMeansMoreThanItsData", NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
+                                                                  {{0x0028, 0x1101}, {"US", U16(0) + U16(0) + U16(16)}},
+                                                                  {{0x0028, 0x1102}, {"US", U16(0) + U16(0) + U16(16)}},
+                                                                  {{0x0028, 0x1103}, {"US", U16(0) + U16(0) + U16(16)}},
+                                                                  {{0x0028, 0x1201}, {"OW", std::string(20, 'r')}},
+                                                                  {{0x0028, 0x1202}, {"OW", std::string(20, 'g')}},
+                                                                  {{0x0028, 0x1203}, {"OW", std::string(20, 'b')}}})},
+        {"PaletteFirstEntryHugeAndBitsOdd", NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")},
+                                                        {{0x0028, 0x1101}, {"US", U16(4) + U16(65535) + U16(3)}},
+                                                        {{0x0028, 0x1102}, {"US", U16(4) + U16(65535) + U16(3)}},
+                                                        {{0x0028, 0x1103}, {"US", U16(4) + U16(65535) + U16(3)}},
+                                                        {{0x0028, 0x1201}, {"OW", std::string(8, 'r')}},
+                                                        {{0x0028, 0x1202}, {"OW", std::string(8, 'g')}},
+                                                        {{0x0028, 0x1203}, {"OW", std::string(8, 'b')}}})},
         {"PaletteWithoutData", NativeFile({{{0x0028, 0x0004}, Text("CS", "PALETTE COLOR")}})},
         // Overlays.
-        {"OverlayLargerThanTheImage",
-         NativeFile({{{0x6000, 0x0010}, Us(4096)}, {{0x6000, 0x0011}, Us(4096)}, {{0x6000, 0x0040}, Text("CS", "G")},
-                     {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}}, {{0x6000, 0x0100}, Us(1)},
-                     {{0x6000, 0x0102}, Us(0)}, {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
-        {"OverlayOriginFarOutside",
-         NativeFile({{{0x6000, 0x0010}, Us(8)}, {{0x6000, 0x0011}, Us(8)}, {{0x6000, 0x0040}, Text("CS", "G")},
-                     {{0x6000, 0x0050}, {"SS", U16(std::uint16_t(-30000)) + U16(30000)}}, {{0x6000, 0x0100}, Us(1)},
-                     {{0x6000, 0x0102}, Us(0)}, {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
-        {"OverlayInPixelDataAboveItsBits",
-         NativeFile({{{0x6000, 0x0010}, Us(8)}, {{0x6000, 0x0011}, Us(8)}, {{0x6000, 0x0040}, Text("CS", "G")},
-                     {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}}, {{0x6000, 0x0100}, Us(16)},
-                     {{0x6000, 0x0102}, Us(15)}})},
-        {"OverlayFramesPastItsData",
-         NativeFile({{{0x6000, 0x0010}, Us(8)}, {{0x6000, 0x0011}, Us(8)}, {{0x6000, 0x0040}, Text("CS", "G")},
-                     {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}}, {{0x6000, 0x0100}, Us(1)},
-                     {{0x6000, 0x0102}, Us(0)}, {{0x6000, 0x0015}, Text("IS", "1000")},
-                     {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
+        {"OverlayLargerThanTheImage", NativeFile({{{0x6000, 0x0010}, Us(4096)},
+                                                  {{0x6000, 0x0011}, Us(4096)},
+                                                  {{0x6000, 0x0040}, Text("CS", "G")},
+                                                  {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}},
+                                                  {{0x6000, 0x0100}, Us(1)},
+                                                  {{0x6000, 0x0102}, Us(0)},
+                                                  {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
+        {"OverlayOriginFarOutside", NativeFile({{{0x6000, 0x0010}, Us(8)},
+                                                {{0x6000, 0x0011}, Us(8)},
+                                                {{0x6000, 0x0040}, Text("CS", "G")},
+                                                {{0x6000, 0x0050}, {"SS", U16(std::uint16_t(-30000)) + U16(30000)}},
+                                                {{0x6000, 0x0100}, Us(1)},
+                                                {{0x6000, 0x0102}, Us(0)},
+                                                {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
+        {"OverlayInPixelDataAboveItsBits", NativeFile({{{0x6000, 0x0010}, Us(8)},
+                                                       {{0x6000, 0x0011}, Us(8)},
+                                                       {{0x6000, 0x0040}, Text("CS", "G")},
+                                                       {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}},
+                                                       {{0x6000, 0x0100}, Us(16)},
+                                                       {{0x6000, 0x0102}, Us(15)}})},
+        {"OverlayFramesPastItsData", NativeFile({{{0x6000, 0x0010}, Us(8)},
+                                                 {{0x6000, 0x0011}, Us(8)},
+                                                 {{0x6000, 0x0040}, Text("CS", "G")},
+                                                 {{0x6000, 0x0050}, {"SS", U16(1) + U16(1)}},
+                                                 {{0x6000, 0x0100}, Us(1)},
+                                                 {{0x6000, 0x0102}, Us(0)},
+                                                 {{0x6000, 0x0015}, Text("IS", "1000")},
+                                                 {{0x6000, 0x3000}, {"OW", std::string(8, '\xFF')}}})},
         // Lookup tables and windows.
         {"WindowTextsThatAreNoNumbers",
          NativeFile({{{0x0028, 0x1050}, Text("DS", "abc")}, {{0x0028, 0x1051}, Text("DS", "1e400")}})},
-        {"WindowWidthNegative", NativeFile({{{0x0028, 0x1050}, Text("DS", "nan")}, {{0x0028, 0x1051}, Text("DS", "-5")}})},
+        {"WindowWidthNegative",
+         NativeFile({{{0x0028, 0x1050}, Text("DS", "nan")}, {{0x0028, 0x1051}, Text("DS", "-5")}})},
         {"RescaleSlopeZeroAndHuge",
          NativeFile({{{0x0028, 0x1052}, Text("DS", "nan")}, {{0x0028, 0x1053}, Text("DS", "1e308")}})},
         {"ModalityLutDescriptorAboveItsData",
-         Part10File(kExplicitLittle,
-                    Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
-                        DicomBytes()
-                            .OpenSequence(0x0028, 0x3000)
-                            .OpenItem()
-                            .Element(0x0028, 0x3002, "US", U16(4096) + U16(0) + U16(16))
-                            .Element(0x0028, 0x3006, "OW", std::string(4, 'l'))
-                            .CloseItem()
-                            .CloseSequence()
-                            .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
-                            .Bytes())},
+         Part10File(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
+                                         DicomBytes()
+                                             .OpenSequence(0x0028, 0x3000)
+                                             .OpenItem()
+                                             .Element(0x0028, 0x3002, "US", U16(4096) + U16(0) + U16(16))
+                                             .Element(0x0028, 0x3006, "OW", std::string(4, 'l'))
+                                             .CloseItem()
+                                             .CloseSequence()
+                                             .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
+                                             .Bytes())},
         {"VoiLutDescriptorAboveItsData",
-         Part10File(kExplicitLittle,
-                    Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
-                        DicomBytes()
-                            .OpenSequence(0x0028, 0x3010)
-                            .OpenItem()
-                            .Element(0x0028, 0x3002, "US", U16(0) + U16(65535) + U16(16))
-                            .Element(0x0028, 0x3006, "OW", std::string(6, 'l'))
-                            .CloseItem()
-                            .CloseSequence()
-                            .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
-                            .Bytes())},
+         Part10File(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
+                                         DicomBytes()
+                                             .OpenSequence(0x0028, 0x3010)
+                                             .OpenItem()
+                                             .Element(0x0028, 0x3002, "US", U16(0) + U16(65535) + U16(16))
+                                             .Element(0x0028, 0x3006, "OW", std::string(6, 'l'))
+                                             .CloseItem()
+                                             .CloseSequence()
+                                             .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
+                                             .Bytes())},
         // RLE.
         {"RleNoSegments", EncapsulatedFile(kRle, {RleFragment(0, {}, std::string(64, '\0'))})},
         {"RleSixteenSegments", EncapsulatedFile(kRle, {RleFragment(16, {64, 70, 80}, std::string(64, '\0'))})},
         {"RleSegmentPastTheFragment", EncapsulatedFile(kRle, {RleFragment(1, {1000}, std::string(16, '\0'))})},
         {"RleSegmentInsideTheHeader", EncapsulatedFile(kRle, {RleFragment(1, {4}, std::string(16, '\0'))})},
         {"RleSegmentsOutOfOrder", EncapsulatedFile(kRle, {RleFragment(2, {100, 64}, std::string(64, '\0'))})},
-        {"RleSegmentsMoreThanTheImageHas", EncapsulatedFile(kRle, {RleFragment(3, {64, 70, 76}, std::string(20, '\0'))})},
+        {"RleSegmentsMoreThanTheImageHas",
+         EncapsulatedFile(kRle, {RleFragment(3, {64, 70, 76}, std::string(20, '\0'))})},
         {"RleLiteralRunPastTheImage",
-         EncapsulatedFile(kRle, {RleFragment(1, {64}, std::string(1, '\x7F') + std::string(128, 'a') +
-                                                          std::string(1, '\x7F') + std::string(128, 'b'))})},
+         EncapsulatedFile(kRle, {RleFragment(1, {64},
+                                             std::string(1, '\x7F') + std::string(128, 'a') + std::string(1, '\x7F') +
+                                                 std::string(128, 'b'))})},
         {"RleRepeatRunPastTheImage",
          EncapsulatedFile(kRle, {RleFragment(1, {64}, std::string(20, '\x81') + std::string(1, 'c'))})},
         {"RleNoFragment", EncapsulatedFile(kRle, {})},
@@ -299,29 +316,30 @@ std::vector<MalformedCase> Cases()
         {"JpegLsThreeComponentsForMonochrome", EncapsulatedFile(kJpegLsLossless, {JpegLs(8, 8, 8, 3, 0, 2)})},
         {"JpegLsLargerThanTheDataset", EncapsulatedFile(kJpegLsLossless, {JpegLs(8, 4096, 4096, 1, 0, 0)})},
         {"JpegLsPresetsOutOfOrder",
-         EncapsulatedFile(kJpegLsLossless,
-                          {JpegLs(8, 8, 8, 1, 0, 0,
-                                  Bytes({0xFF, 0xF8, 0, 13, 1, 0, 0, 0, 200, 0, 100, 0, 50, 0, 0}))})},
+         EncapsulatedFile(kJpegLsLossless, {JpegLs(8, 8, 8, 1, 0, 0,
+                                                   Bytes({0xFF, 0xF8, 0, 13, 1, 0, 0, 0, 200, 0, 100, 0, 50, 0, 0}))})},
         {"JpegLsScanCut", EncapsulatedFile(kJpegLsLossless, {JpegLs(8, 8, 8, 1, 0, 0).substr(0, 30)})},
         // JPEG.
         {"JpegFrameOfAnotherSizeAndColour", EncapsulatedFile(kJpegBaseline, {FirstJpegFrame("SC_rgb_jpeg_dcmtk.dcm")})},
         {"JpegTwelveBitFrameInAnEightBitImage", EncapsulatedFile(kJpegBaseline, {FirstJpegFrame("JPGExtended.dcm")})},
         {"JpegFrameCut", EncapsulatedFile(kJpegBaseline, {FirstJpegFrame("JPEG-lossy.dcm").substr(0, 700)},
-                                          {{{0x0028, 0x0010}, Us(1024)}, {{0x0028, 0x0011}, Us(256)},
-                                           {{0x0028, 0x0100}, Us(16)}, {{0x0028, 0x0101}, Us(12)},
+                                          {{{0x0028, 0x0010}, Us(1024)},
+                                           {{0x0028, 0x0011}, Us(256)},
+                                           {{0x0028, 0x0100}, Us(16)},
+                                           {{0x0028, 0x0101}, Us(12)},
                                            {{0x0028, 0x0102}, Us(11)}})},
     };
     for (int bits : {0, 1, 7, 12, 24, 32, 40, 64, 255}) {
         const std::uint16_t high = std::uint16_t(std::max(bits - 1, 0));
-        cases.push_back({"BitsAllocated" + std::to_string(bits),
-                         NativeFile({{{0x0028, 0x0100}, Us(std::uint16_t(bits))},
-                                     {{0x0028, 0x0101}, Us(std::uint16_t(bits))},
-                                     {{0x0028, 0x0102}, Us(high)}})});
+        cases.push_back(
+            {"BitsAllocated" + std::to_string(bits), NativeFile({{{0x0028, 0x0100}, Us(std::uint16_t(bits))},
+                                                                 {{0x0028, 0x0101}, Us(std::uint16_t(bits))},
+                                                                 {{0x0028, 0x0102}, Us(high)}})});
     }
     return cases;
 }
 
-void PrintTo(const MalformedCase& c, std::ostream* os)
+void PrintTo(const MalformedCase &c, std::ostream *os)
 {
     *os << c.name;
 }
@@ -333,7 +351,7 @@ protected:
 };
 
 // Loads the file with the header reader and the image class; a loaded image renders frames.
-void OpenAndRender(const QString& path)
+void OpenAndRender(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     CDicomInfo info;
@@ -363,10 +381,10 @@ TEST_P(MalformedDicom, FailsOrRenders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDicom, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MalformedCase> &info) { return info.param.name; });
 
 // Real files of every encoding cut short at many places.
-class TruncatedDicom : public ::testing::TestWithParam<const char*> {
+class TruncatedDicom : public ::testing::TestWithParam<const char *> {
 protected:
     static void SetUpTestSuite() { RegisterDicomCodecs(); }
     QTemporaryDir m_dir;
@@ -380,7 +398,7 @@ TEST_P(TruncatedDicom, EveryCutFailsOrRenders)
     const QString path = m_dir.filePath("cut.dcm");
     std::vector<qsizetype> cuts;
     for (qsizetype cut = 0; cut < std::min<qsizetype>(whole.size(), 400); cut += 7)
-        cuts.push_back(cut);  // inside the preamble, meta header and first elements
+        cuts.push_back(cut); // inside the preamble, meta header and first elements
     for (int step = 1; step < 40; ++step)
         cuts.push_back(whole.size() * step / 40);
     cuts.push_back(whole.size() - 1);
@@ -396,10 +414,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, TruncatedDicom,
                                            "ExplVR_LitEndNoMeta.dcm", "MR_small_RLE.dcm", "SC_rgb_rle_2frame.dcm",
                                            "JPEG-lossy.dcm", "SC_rgb_jpeg_dcmtk.dcm", "MR_small_jpeg_ls_lossless.dcm",
                                            "image_dfl.dcm", "rtdose.dcm", "nested_priv_SQ.dcm"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+                         [](const ::testing::TestParamInfo<const char *> &info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));
-                             for (char& c : name)
+                             for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
                              return name;

@@ -3,11 +3,11 @@
 // written as bytes, DICOM files loaded with their header reader, a box annotation, and the check
 // that a drawn cell shows each bitmap pixel where the cell's mapping puts it.
 
-#include "image/formats/BmpImage.h"
-#include "image/geometry/CellAnnotation.h"
 #include "image/dicom/DicomImage.h"
 #include "image/dicom/DicomInfo.h"
 #include "image/display/ImageCell.h"
+#include "image/formats/BmpImage.h"
+#include "image/geometry/CellAnnotation.h"
 
 #include "tests/support/DicomFixtures.h"
 #include "tests/support/TempFiles.h"
@@ -35,7 +35,7 @@ inline QRgb pixelColour(int x, int y)
     return qRgb(200, 40 + 20 * y, 40 + 20 * x);
 }
 
-inline void putLittleEndian(QByteArray& bytes, int at, std::uint32_t value, int size)
+inline void putLittleEndian(QByteArray &bytes, int at, std::uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i)
         bytes[at + i] = char((value >> (8 * i)) & 0xFF);
@@ -47,17 +47,17 @@ inline QByteArray bmp24(int width, int height)
     const int stride = ((width * 24 + 31) / 32) * 4;
     const int offset = 14 + 40;
     QByteArray b(offset + stride * height, '\0');
-    b[0] = 'B';  // type "BM"
+    b[0] = 'B'; // type "BM"
     b[1] = 'M';
-    putLittleEndian(b, 2, std::uint32_t(b.size()), 4);      // file size
-    putLittleEndian(b, 10, std::uint32_t(offset), 4);       // offset of the pixel rows
-    putLittleEndian(b, 14, 40, 4);                          // BITMAPINFOHEADER size
-    putLittleEndian(b, 18, std::uint32_t(width), 4);        // width
-    putLittleEndian(b, 22, std::uint32_t(height), 4);       // height, positive: bottom row first
-    putLittleEndian(b, 26, 1, 2);                           // planes
-    putLittleEndian(b, 28, 24, 2);                          // bits per pixel
-    putLittleEndian(b, 30, 0, 4);                           // BI_RGB
-    putLittleEndian(b, 34, std::uint32_t(stride * height), 4);  // image size
+    putLittleEndian(b, 2, std::uint32_t(b.size()), 4);         // file size
+    putLittleEndian(b, 10, std::uint32_t(offset), 4);          // offset of the pixel rows
+    putLittleEndian(b, 14, 40, 4);                             // BITMAPINFOHEADER size
+    putLittleEndian(b, 18, std::uint32_t(width), 4);           // width
+    putLittleEndian(b, 22, std::uint32_t(height), 4);          // height, positive: bottom row first
+    putLittleEndian(b, 26, 1, 2);                              // planes
+    putLittleEndian(b, 28, 24, 2);                             // bits per pixel
+    putLittleEndian(b, 30, 0, 4);                              // BI_RGB
+    putLittleEndian(b, 34, std::uint32_t(stride * height), 4); // image size
     for (int y = 0; y < height; ++y) {
         const int row = offset + (height - 1 - y) * stride;
         for (int x = 0; x < width; ++x) {
@@ -76,7 +76,7 @@ struct LoadedImage {
     std::unique_ptr<CDicomInfo> info = std::make_unique<CDicomInfo>();
 };
 
-inline LoadedImage loadBmp(const QTemporaryDir& dir, int width, int height)
+inline LoadedImage loadBmp(const QTemporaryDir &dir, int width, int height)
 {
     const QString path = dir.filePath(QStringLiteral("picture%1x%2.bmp").arg(width).arg(height));
     writeFile(path, bmp24(width, height));
@@ -87,7 +87,7 @@ inline LoadedImage loadBmp(const QTemporaryDir& dir, int width, int height)
     return loaded;
 }
 
-inline LoadedImage loadDicom(const QString& path)
+inline LoadedImage loadDicom(const QString &path)
 {
     LoadedImage loaded;
     loaded.image = std::make_unique<CDicomImage>();
@@ -98,7 +98,7 @@ inline LoadedImage loadDicom(const QString& path)
     return loaded;
 }
 
-inline LoadedImage loadDicomFixture(const QTemporaryDir& dir, const DicomFixture& fixture, const QString& name)
+inline LoadedImage loadDicomFixture(const QTemporaryDir &dir, const DicomFixture &fixture, const QString &name)
 {
     const QString path = dir.filePath(name);
     EXPECT_TRUE(writeDicomFixture(path, fixture));
@@ -114,7 +114,7 @@ inline QImage blankScreen(int width, int height)
 }
 
 // Draws the cell (normal draw) into rect on screen.
-inline bool drawCell(CImageCell& cell, QImage& screen, const CRect& rect)
+inline bool drawCell(CImageCell &cell, QImage &screen, const CRect &rect)
 {
     QPainter painter(&screen);
     return cell.Draw(painter, &rect, false, false);
@@ -126,8 +126,8 @@ using BitmapColour = std::function<QRgb(int x, int y)>;
 // Checks every screen pixel of rect whose centre lies at least `margin` screen pixels from every
 // bitmap pixel edge: inside the bitmap it shows the pixel the mapping puts there, outside it is
 // the black background. Answers how many bitmap pixels were seen.
-inline int expectLanding(const QImage& screen, const CRect& rect, float centerX, float centerY, float zoom,
-                         int width, int height, float margin, const BitmapColour& colour)
+inline int expectLanding(const QImage &screen, const CRect &rect, float centerX, float centerY, float zoom, int width,
+                         int height, float margin, const BitmapColour &colour)
 {
     const double originX = centerX - width * double(zoom) / 2.0;
     const double originY = centerY - height * double(zoom) / 2.0;
@@ -157,7 +157,7 @@ inline int expectLanding(const QImage& screen, const CRect& rect, float centerX,
 }
 
 // Counts the pixels of `area` whose colour passes `test`.
-inline int countPixels(const QImage& screen, const QRect& area, const std::function<bool(QRgb)>& test)
+inline int countPixels(const QImage &screen, const QRect &area, const std::function<bool(QRgb)> &test)
 {
     int count = 0;
     const QRect inside = area.intersected(screen.rect());
@@ -177,16 +177,16 @@ inline bool isRedText(QRgb c)
 // mapping the cell pushes; handles mark the box's top-left corner pixel white. Counts deletions.
 class BoxAnnotation : public CCellAnnotation {
 public:
-    BoxAnnotation(const CFloatRect& box, int* pRemoved) : m_box(box), m_pRemoved(pRemoved) {}
+    BoxAnnotation(const CFloatRect &box, int *pRemoved) : m_box(box), m_pRemoved(pRemoved) {}
 
-    void Draw(QPainter& painter, COLORREF colour, const QFont&) override
+    void Draw(QPainter &painter, COLORREF colour, const QFont &) override
     {
         CFloatRect screen = m_box;
         ImageToScreen(screen);
         painter.fillRect(QRectF(screen.left, screen.top, screen.Width(), screen.Height()),
                          QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     }
-    void DrawHandles(QPainter& painter, int) override
+    void DrawHandles(QPainter &painter, int) override
     {
         CFloatPoint corner = m_box.TopLeft();
         ImageToScreen(corner);
@@ -200,7 +200,7 @@ public:
 
 private:
     CFloatRect m_box;
-    int* m_pRemoved;
+    int *m_pRemoved;
 };
 
-}  // namespace celltest
+} // namespace celltest

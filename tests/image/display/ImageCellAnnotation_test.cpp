@@ -25,9 +25,9 @@ protected:
         ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
     }
 
-    BoxAnnotation* add(const CFloatRect& box)
+    BoxAnnotation *add(const CFloatRect &box)
     {
-        auto* object = new BoxAnnotation(box, &removed);
+        auto *object = new BoxAnnotation(box, &removed);
         cell.GetObjects().push_back(object);
         return object;
     }
@@ -38,7 +38,7 @@ protected:
     int removed = 0;
 };
 
-QRgb at(const QImage& screen, int x, int y)
+QRgb at(const QImage &screen, int x, int y)
 {
     return screen.pixel(x, y) & 0xFFFFFF;
 }
@@ -46,19 +46,19 @@ QRgb at(const QImage& screen, int x, int y)
 TEST_F(ImageCellAnnotationTest, ObjectsAreDrawnThroughTheMappingInTheirColours)
 {
     add(CFloatRect(1, 1, 3, 3));
-    BoxAnnotation* selected = add(CFloatRect(5, 5, 7, 7));
+    BoxAnnotation *selected = add(CFloatRect(5, 5, 7, 7));
     cell.GetSelection().push_back(selected);
     cell.SetFitMode(CImageCell::ActualPixels);
     QImage screen = blankScreen(100, 100);
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
-    ASSERT_TRUE(cell.Zoom(200));  // zoom 3 about (50, 50): bitmap origin 38
+    ASSERT_TRUE(cell.Zoom(200)); // zoom 3 about (50, 50): bitmap origin 38
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
 
-    EXPECT_EQ(at(screen, 42, 42), kGreen);  // bitmap (1.33, 1.33)
+    EXPECT_EQ(at(screen, 42, 42), kGreen); // bitmap (1.33, 1.33)
     EXPECT_EQ(at(screen, 46, 46), kGreen);
     EXPECT_EQ(at(screen, 48, 48), pixelColour(3, 3) & 0xFFFFFF);
-    EXPECT_EQ(at(screen, 55, 55), kRed);    // the selected box from screen 53
-    EXPECT_EQ(at(screen, 53, 53), 0xFFFFFFu);  // its handle
+    EXPECT_EQ(at(screen, 55, 55), kRed);      // the selected box from screen 53
+    EXPECT_EQ(at(screen, 53, 53), 0xFFFFFFu); // its handle
 }
 
 TEST_F(ImageCellAnnotationTest, TheAnnotationStyleGivesTheColours)
@@ -92,7 +92,7 @@ TEST_F(ImageCellAnnotationTest, AnnotationsAreStillDrawnWhenThePictureIsPannedAw
     cell.SetFitMode(CImageCell::ActualPixels);
     QImage screen = blankScreen(100, 100);
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
-    ASSERT_TRUE(cell.Pan(-60, 0));  // bitmap at screen -14 to -6
+    ASSERT_TRUE(cell.Pan(-60, 0)); // bitmap at screen -14 to -6
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
     EXPECT_EQ(at(screen, 10, 50), kGreen);
     EXPECT_EQ(at(screen, 20, 50), 0u);
@@ -101,21 +101,21 @@ TEST_F(ImageCellAnnotationTest, AnnotationsAreStillDrawnWhenThePictureIsPannedAw
 // ---- The mapping every object carries ----
 
 struct ViewChange {
-    const char* name;
-    std::function<void(CImageCell&)> apply;
+    const char *name;
+    std::function<void(CImageCell &)> apply;
 };
 
 class MappingPushed : public ImageCellAnnotationTest, public ::testing::WithParamInterface<ViewChange> {};
 
 TEST_P(MappingPushed, EveryObjectCarriesTheCellsMapping)
 {
-    BoxAnnotation* a = add(CFloatRect(1, 1, 2, 2));
-    BoxAnnotation* b = add(CFloatRect(3, 3, 4, 4));
+    BoxAnnotation *a = add(CFloatRect(1, 1, 2, 2));
+    BoxAnnotation *b = add(CFloatRect(3, 3, 4, 4));
     a->SetPixelSpacing(0.5f, 0.25f);
     QImage screen = blankScreen(100, 100);
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 60)));
     GetParam().apply(cell);
-    for (BoxAnnotation* object : {a, b}) {
+    for (BoxAnnotation *object : {a, b}) {
         EXPECT_EQ(object->m_nImageWidth, cell.GetDib()->GetWidth());
         EXPECT_EQ(object->m_nImageHeight, cell.GetDib()->GetHeight());
         EXPECT_FLOAT_EQ(object->m_fZoom, cell.GetZoom());
@@ -129,13 +129,13 @@ TEST_P(MappingPushed, EveryObjectCarriesTheCellsMapping)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, MappingPushed,
-    ::testing::Values(ViewChange{"Fit", [](CImageCell&) {}},
-                      ViewChange{"Zoom", [](CImageCell& c) { ASSERT_TRUE(c.Zoom(-30)); }},
-                      ViewChange{"Pan", [](CImageCell& c) { ASSERT_TRUE(c.Pan(7, -3)); }},
-                      ViewChange{"ActualSize", [](CImageCell& c) { c.ActualSize(); }},
-                      ViewChange{"Rescale", [](CImageCell& c) { c.RescaleView(CRect(10, 10, 50, 50), 1.0f); }},
-                      ViewChange{"Rotate", [](CImageCell& c) { ASSERT_TRUE(c.Rotate()); }}),
-    [](const ::testing::TestParamInfo<ViewChange>& info) { return std::string(info.param.name); });
+    ::testing::Values(ViewChange{"Fit", [](CImageCell &) {}},
+                      ViewChange{"Zoom", [](CImageCell &c) { ASSERT_TRUE(c.Zoom(-30)); }},
+                      ViewChange{"Pan", [](CImageCell &c) { ASSERT_TRUE(c.Pan(7, -3)); }},
+                      ViewChange{"ActualSize", [](CImageCell &c) { c.ActualSize(); }},
+                      ViewChange{"Rescale", [](CImageCell &c) { c.RescaleView(CRect(10, 10, 50, 50), 1.0f); }},
+                      ViewChange{"Rotate", [](CImageCell &c) { ASSERT_TRUE(c.Rotate()); }}),
+    [](const ::testing::TestParamInfo<ViewChange> &info) { return std::string(info.param.name); });
 
 // ---- Deletion ----
 
@@ -149,10 +149,10 @@ TEST_F(ImageCellAnnotationTest, DeletingAnEmptySelectionChangesNothing)
 
 TEST_F(ImageCellAnnotationTest, DeletingTheSelectionDeletesEachSelectedObjectOnce)
 {
-    BoxAnnotation* a = add(CFloatRect(1, 1, 2, 2));
-    BoxAnnotation* b = add(CFloatRect(2, 2, 3, 3));
-    BoxAnnotation* kept = add(CFloatRect(3, 3, 4, 4));
-    cell.GetSelection() = {a, b, a};  // a click with Ctrl can list an object twice
+    BoxAnnotation *a = add(CFloatRect(1, 1, 2, 2));
+    BoxAnnotation *b = add(CFloatRect(2, 2, 3, 3));
+    BoxAnnotation *kept = add(CFloatRect(3, 3, 4, 4));
+    cell.GetSelection() = {a, b, a}; // a click with Ctrl can list an object twice
     EXPECT_EQ(cell.GetAnnotationCount(true), 3);
 
     cell.DeleteSelectedAnnotations();
@@ -164,7 +164,7 @@ TEST_F(ImageCellAnnotationTest, DeletingTheSelectionDeletesEachSelectedObjectOnc
 
 TEST_F(ImageCellAnnotationTest, DeletingAllEmptiesBothLists)
 {
-    BoxAnnotation* a = add(CFloatRect(1, 1, 2, 2));
+    BoxAnnotation *a = add(CFloatRect(1, 1, 2, 2));
     add(CFloatRect(2, 2, 3, 3));
     cell.GetSelection().push_back(a);
     cell.DeleteAllAnnotations();
@@ -190,4 +190,4 @@ TEST(ImageCellLifetime, TheCellDeletesItsObjectsAndReleasesItsImage)
     EXPECT_EQ(bmp.image->GetRefCount(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -21,9 +21,9 @@ using namespace celltest;
 namespace {
 
 // The first entry of the file's luminance quantisation table: 6 for libjpeg's quality 80.
-int firstQuantValue(const QString& path)
+int firstQuantValue(const QString &path)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         return -1;
     jpeg_decompress_struct info;
@@ -39,10 +39,10 @@ int firstQuantValue(const QString& path)
 }
 
 // Blue, green, red of pixel (x, y from the top) of decoded DIB rows.
-QRgb jpegPixel(const JpegPixels& pixels, int x, int y)
+QRgb jpegPixel(const JpegPixels &pixels, int x, int y)
 {
     const int stride = CDib::StrideOf(pixels.width, 24);
-    const unsigned char* p = pixels.bits.get() + std::size_t(pixels.height - 1 - y) * stride + 3 * x;
+    const unsigned char *p = pixels.bits.get() + std::size_t(pixels.height - 1 - y) * stride + 3 * x;
     return qRgb(p[2], p[1], p[0]);
 }
 
@@ -54,7 +54,7 @@ protected:
         f.rows = 512;
         f.columns = 512;
         f.bitsStored = 8;
-        f.maximum = 60;  // a dark picture, so overlay text and annotations stand out
+        f.maximum = 60; // a dark picture, so overlay text and annotations stand out
         f.windowCenter = "128";
         f.windowWidth = "256";
         f.patientName = "Report^Patient";
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 400, 300)));
     }
 
-    void expectViewUnchanged(const CRect& rect, float x, float y, float zoom, int mode)
+    void expectViewUnchanged(const CRect &rect, float x, float y, float zoom, int mode)
     {
         EXPECT_EQ(cell.GetRect(), rect);
         EXPECT_FLOAT_EQ(cell.GetCenterX(), x);
@@ -83,7 +83,7 @@ protected:
     QTemporaryDir dir;
     LoadedImage image;
     CImageCell cell;
-    BoxAnnotation* box = nullptr;
+    BoxAnnotation *box = nullptr;
     int removed = 0;
 };
 
@@ -98,10 +98,10 @@ TEST_F(ImageCellReportTest, TheReportImageHasTheImageSizeQuality80AndShowsTextAn
     EXPECT_EQ(pixels.height, 512);
     EXPECT_EQ(firstQuantValue(path), 6);
 
-    const QRgb inBox = jpegPixel(pixels, 250, 250);  // the green box, fitted at about one to one
+    const QRgb inBox = jpegPixel(pixels, 250, 250); // the green box, fitted at about one to one
     EXPECT_GT(qGreen(inBox), 200);
     EXPECT_LT(qRed(inBox), 60);
-    int reddish = 0;  // the patient name in the top left corner
+    int reddish = 0; // the patient name in the top left corner
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 150; ++x) {
             const QRgb p = jpegPixel(pixels, x, y);
@@ -166,4 +166,4 @@ TEST(ImageCellSaving, TheImageWritesBmpAndJpegFiles)
     EXPECT_FALSE(empty.SaveJpeg(QFile::encodeName(jpeg).constData(), 100));
 }
 
-}  // namespace
+} // namespace

@@ -24,38 +24,36 @@ namespace {
 // ---- Study dates ----
 
 struct DateCase {
-    const char* stored;
+    const char *stored;
     char separator;
-    const char* shown;
+    const char *shown;
 };
 
 class StudyDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(StudyDate, OnlyEightDigitDatesAreSeparated)
 {
-    const DateCase& c = GetParam();
+    const DateCase &c = GetParam();
     EXPECT_EQ(FormatStudyDate(QString::fromUtf8(c.stored), QLatin1Char(c.separator)), QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StudyDate,
                          ::testing::Values(DateCase{"20240102", '.', "2024.01.02"},
                                            DateCase{"20240102", '-', "2024-01-02"},
-                                           DateCase{"2024.01.02", '.', "2024.01.02"},  // already dotted
-                                           DateCase{"2024.01.02", '-', "2024.01.02"},
-                                           DateCase{"", '.', ""},
-                                           DateCase{"2024", '.', "2024"},             // short: as it is
-                                           DateCase{"2024010", '.', "2024010"},
-                                           DateCase{"202401021", '.', "202401021"},
+                                           DateCase{"2024.01.02", '.', "2024.01.02"}, // already dotted
+                                           DateCase{"2024.01.02", '-', "2024.01.02"}, DateCase{"", '.', ""},
+                                           DateCase{"2024", '.', "2024"}, // short: as it is
+                                           DateCase{"2024010", '.', "2024010"}, DateCase{"202401021", '.', "202401021"},
                                            DateCase{"2024-01-02", '.', "2024-01-02"},
                                            DateCase{"2024ab02", '-', "2024ab02"},
-                                           DateCase{"１２３４５６７８", '.', "１２３４５６７８"}));  // full-width digits
+                                           DateCase{"１２３４５６７８", '.', "１２３４５６７８"})); // full-width digits
 
 // ---- Overlay lines ----
 
 class ImageCellTextTest : public ::testing::Test {
 protected:
     // A 6 x 4 image with the window 2048 / 4096 and the given attributes.
-    LoadedImage dicomWith(const std::vector<std::pair<DcmTagKey, std::string>>& attributes,
+    LoadedImage dicomWith(const std::vector<std::pair<DcmTagKey, std::string>> &attributes,
                           std::optional<std::string> patientName = std::nullopt)
     {
         DicomFixture f;
@@ -92,7 +90,7 @@ struct Expected {
     bool bottom;
 };
 
-void expectLines(const std::vector<OverlayLine>& lines, const std::vector<Expected>& expected)
+void expectLines(const std::vector<OverlayLine> &lines, const std::vector<Expected> &expected)
 {
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -137,25 +135,25 @@ TEST_F(ImageCellTextTest, MissingAttributesLeaveTheirLinesOutButNotTheSizeWindow
 }
 
 struct LineCase {
-    const char* name;
+    const char *name;
     DcmTagKey tag;
     std::string stored;
-    QString shown;  // empty: no such line
+    QString shown; // empty: no such line
 };
 
 class OverlayValue : public ImageCellTextTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(OverlayValue, ShowsTheStoredValueSafely)
 {
-    const LineCase& c = GetParam();
+    const LineCase &c = GetParam();
     LoadedImage image = dicomWith({{c.tag, c.stored}});
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(image.image.get(), image.info.get(), -1));
     QStringList texts;
-    for (const OverlayLine& line : cell.GetOverlayLines(CRect(0, 0, 400, 300), 15))
+    for (const OverlayLine &line : cell.GetOverlayLines(CRect(0, 0, 400, 300), 15))
         texts << line.text;
     if (c.shown.isEmpty()) {
-        for (const QString& t : texts)
+        for (const QString &t : texts)
             EXPECT_FALSE(t.startsWith(QStringLiteral("层厚"))) << t.toStdString();
     } else {
         EXPECT_TRUE(texts.contains(c.shown)) << texts.join(QLatin1Char('|')).toStdString();
@@ -169,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"OneDigitDate", DCM_StudyDate, "2", QStringLiteral("日期: 2")},
                       LineCase{"Thickness", DCM_SliceThickness, "10", QStringLiteral("层厚: 10.00mm")},
                       LineCase{"NegativeThickness", DCM_SliceThickness, "-1.5", QString()}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTextTest, AColourImageShowsTheWindowLabelsWithoutValues)
 {
@@ -181,7 +179,7 @@ TEST_F(ImageCellTextTest, AColourImageShowsTheWindowLabelsWithoutValues)
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(colour.image.get(), colour.info.get(), -1));
     QStringList texts;
-    for (const OverlayLine& line : cell.GetOverlayLines(CRect(0, 0, 400, 300), 15))
+    for (const OverlayLine &line : cell.GetOverlayLines(CRect(0, 0, 400, 300), 15))
         texts << line.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("窗宽: ")));
     EXPECT_TRUE(texts.contains(QStringLiteral("窗位:")));
@@ -204,7 +202,7 @@ TEST_F(ImageCellTextTest, NoOverlayForBitmapFilesOrWhileThePatientTextIsHidden)
 // ---- Overlay pixels ----
 
 // Draws the cell into a 400 x 300 screen with the picture panned away and red overlay text.
-QImage drawnOverlay(CImageCell& cell)
+QImage drawnOverlay(CImageCell &cell)
 {
     cell.SetPatientInfoStyle(RGB(255, 0, 0), DefaultCellFont());
     QImage screen = blankScreen(400, 300);
@@ -222,11 +220,11 @@ TEST_F(ImageCellTextTest, TheTextLandsInTheFourCornersAndNowhereElse)
     const QImage screen = drawnOverlay(cell);
     const int L = QFontMetrics(DefaultCellFont(), &screen).lineSpacing();
 
-    EXPECT_GT(countPixels(screen, QRect(0, 0, 150, 3 * L + 2), isRedText), 0);           // name, ID, date
-    EXPECT_GT(countPixels(screen, QRect(250, 0, 150, 3 * L + 2), isRedText), 0);         // institution, size, number
-    EXPECT_GT(countPixels(screen, QRect(0, 300 - 2 * L - 2, 150, 2 * L + 2), isRedText), 0);  // series, maker
-    EXPECT_GT(countPixels(screen, QRect(300, 300 - L - 2, 100, L + 2), isRedText), 0);   // thickness
-    EXPECT_GT(countPixels(screen, QRect(298, 198 - L, 100, 20 + L), isRedText), 0);      // window lines
+    EXPECT_GT(countPixels(screen, QRect(0, 0, 150, 3 * L + 2), isRedText), 0);   // name, ID, date
+    EXPECT_GT(countPixels(screen, QRect(250, 0, 150, 3 * L + 2), isRedText), 0); // institution, size, number
+    EXPECT_GT(countPixels(screen, QRect(0, 300 - 2 * L - 2, 150, 2 * L + 2), isRedText), 0); // series, maker
+    EXPECT_GT(countPixels(screen, QRect(300, 300 - L - 2, 100, L + 2), isRedText), 0);       // thickness
+    EXPECT_GT(countPixels(screen, QRect(298, 198 - L, 100, 20 + L), isRedText), 0);          // window lines
     // The middle band and the edges beyond the two-pixel margin stay clear.
     EXPECT_EQ(countPixels(screen, QRect(0, 3 * L + 3, 290, 300 - 5 * L - 8), isRedText), 0);
     EXPECT_EQ(countPixels(screen, QRect(0, 0, 400, 2), isRedText), 0);
@@ -241,8 +239,8 @@ TEST_F(ImageCellTextTest, ALineLeftOutKeepsTheOthersInTheirPlaces)
     ASSERT_TRUE(cell.Attach(image.image.get(), image.info.get(), -1));
     const QImage screen = drawnOverlay(cell);
     const int L = QFontMetrics(DefaultCellFont(), &screen).lineSpacing();
-    EXPECT_EQ(countPixels(screen, QRect(0, 0, 150, L + 2), isRedText), 0);      // no name
-    EXPECT_GT(countPixels(screen, QRect(0, L + 2, 150, L), isRedText), 0);      // the ID on the second line
+    EXPECT_EQ(countPixels(screen, QRect(0, 0, 150, L + 2), isRedText), 0); // no name
+    EXPECT_GT(countPixels(screen, QRect(0, L + 2, 150, L), isRedText), 0); // the ID on the second line
 }
 
 TEST_F(ImageCellTextTest, HiddenPatientTextDrawsNoTextPixel)
@@ -256,7 +254,7 @@ TEST_F(ImageCellTextTest, HiddenPatientTextDrawsNoTextPixel)
 }
 
 // The overlay text alone, red, in rect on a 400 x 300 screen.
-QImage overlayText(CImageCell& cell, const CRect& rect)
+QImage overlayText(CImageCell &cell, const CRect &rect)
 {
     QImage screen = blankScreen(400, 300);
     QPainter painter(&screen);
@@ -266,8 +264,8 @@ QImage overlayText(CImageCell& cell, const CRect& rect)
 
 // A change to what the overlay shows, made after the cell has drawn it once.
 struct TextChange {
-    const char* name;
-    std::function<void(CImageCell& cell, CRect& rect, LoadedImage& other)> apply;
+    const char *name;
+    std::function<void(CImageCell &cell, CRect &rect, LoadedImage &other)> apply;
 };
 
 class OverlayTextChange : public ImageCellTextTest, public ::testing::WithParamInterface<TextChange> {};
@@ -293,21 +291,21 @@ TEST_P(OverlayTextChange, IsDrawnAsACellMadeAfterItDrawsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, OverlayTextChange,
-    ::testing::Values(TextChange{"Window", [](CImageCell& cell, CRect&,
-                                              LoadedImage&) { ASSERT_TRUE(cell.SetWindow(300.0, 700.0)); }},
+    ::testing::Values(TextChange{"Window", [](CImageCell &cell, CRect &,
+                                              LoadedImage &) { ASSERT_TRUE(cell.SetWindow(300.0, 700.0)); }},
                       TextChange{"Font",
-                                 [](CImageCell& cell, CRect&, LoadedImage&) {
+                                 [](CImageCell &cell, CRect &, LoadedImage &) {
                                      QFont larger = DefaultCellFont();
                                      larger.setPixelSize(16);
                                      cell.SetPatientInfoStyle(RGB(255, 0, 0), larger);
                                  }},
                       TextChange{"Image",
-                                 [](CImageCell& cell, CRect&, LoadedImage& other) {
+                                 [](CImageCell &cell, CRect &, LoadedImage &other) {
                                      ASSERT_TRUE(cell.Attach(other.image.get(), other.info.get(), -1));
                                  }},
                       TextChange{"CellSize",
-                                 [](CImageCell&, CRect& rect, LoadedImage&) { rect = CRect(0, 0, 360, 260); }}),
-    [](const ::testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
+                                 [](CImageCell &, CRect &rect, LoadedImage &) { rect = CRect(0, 0, 360, 260); }}),
+    [](const ::testing::TestParamInfo<TextChange> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTextTest, TheWhiteModeDrawsWhiteWhateverTheStyle)
 {
@@ -333,7 +331,7 @@ TEST(CellFont, ChineseLabelsAreDrawnWithACjkFont)
         EXPECT_TRUE(metrics.inFont(c)) << c.unicode();
 
     // Boxes for missing glyphs all look alike; real glyphs differ.
-    auto glyph = [&font](const QString& text) {
+    auto glyph = [&font](const QString &text) {
         QImage image(24, 24, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
@@ -348,7 +346,7 @@ TEST(CellFont, ChineseLabelsAreDrawnWithACjkFont)
 // ---- Caption ----
 
 struct CaptionCase {
-    const char* name;
+    const char *name;
     std::vector<std::pair<DcmTagKey, std::string>> attributes;
     std::optional<std::string> patientName;
     QString caption;
@@ -358,7 +356,7 @@ class Caption : public ImageCellTextTest, public ::testing::WithParamInterface<C
 
 TEST_P(Caption, JoinsDateIdInstitutionAndName)
 {
-    const CaptionCase& c = GetParam();
+    const CaptionCase &c = GetParam();
     LoadedImage image = dicomWith(c.attributes, c.patientName);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(image.image.get(), image.info.get(), -1));
@@ -369,14 +367,17 @@ TEST_P(Caption, JoinsDateIdInstitutionAndName)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Caption,
-    ::testing::Values(
-        CaptionCase{"NoInstitution", {{DCM_StudyDate, "20240102"}, {DCM_PatientID, "ID7"}}, "Li^Lei",
-                    QStringLiteral("2024-01-02 ,ID7 , ,Li^Lei")},
-        CaptionCase{"DottedDate", {{DCM_StudyDate, "2024.01.02"}, {DCM_InstitutionName, "总医院"}}, std::nullopt,
-                    QStringLiteral("2024.01.02 , ,总医院 ,")},
-        CaptionCase{"ShortDate", {{DCM_StudyDate, "2024"}}, std::nullopt, QStringLiteral("2024 , , ,")},
-        CaptionCase{"Nothing", {}, std::nullopt, QStringLiteral(" , , ,")}),
-    [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(CaptionCase{"NoInstitution",
+                                  {{DCM_StudyDate, "20240102"}, {DCM_PatientID, "ID7"}},
+                                  "Li^Lei",
+                                  QStringLiteral("2024-01-02 ,ID7 , ,Li^Lei")},
+                      CaptionCase{"DottedDate",
+                                  {{DCM_StudyDate, "2024.01.02"}, {DCM_InstitutionName, "总医院"}},
+                                  std::nullopt,
+                                  QStringLiteral("2024.01.02 , ,总医院 ,")},
+                      CaptionCase{"ShortDate", {{DCM_StudyDate, "2024"}}, std::nullopt, QStringLiteral("2024 , , ,")},
+                      CaptionCase{"Nothing", {}, std::nullopt, QStringLiteral(" , , ,")}),
+    [](const ::testing::TestParamInfo<CaptionCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTextTest, ABitmapFileHasAnEmptyCaption)
 {
@@ -392,4 +393,4 @@ TEST_F(ImageCellTextTest, ABitmapFileHasAnEmptyCaption)
     EXPECT_TRUE(caption.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,7 @@ protected:
 // 8-bit bitmap values by (column, row from the top).
 using Grid = std::vector<std::vector<int>>;
 
-Grid gridOf(const std::uint8_t* bits, int width, int height)
+Grid gridOf(const std::uint8_t *bits, int width, int height)
 {
     const int stride = CDib::StrideOf(width, 8);
     Grid grid(height, std::vector<int>(width));
@@ -49,37 +49,37 @@ Grid gridOf(const std::uint8_t* bits, int width, int height)
 }
 
 // The grey level each pixel of an 8-bit bitmap shows through its colour table.
-Grid shownOf(const CDib& dib)
+Grid shownOf(const CDib &dib)
 {
     Grid grid = gridOf(dib.GetBits(), dib.GetWidth(), dib.GetHeight());
-    for (auto& row : grid)
-        for (int& v : row)
+    for (auto &row : grid)
+        for (int &v : row)
             v = dib.GetColorTable()[v].rgbRed;
     return grid;
 }
 
-Grid frameOf(CDicomImage& image, unsigned long frame)
+Grid frameOf(CDicomImage &image, unsigned long frame)
 {
     const FrameBits bits = image.GetFrameBits(frame, 8);
     EXPECT_TRUE(bits);
     return bits ? gridOf(bits.get(), image.GetWidth(), image.GetHeight()) : Grid();
 }
 
-Grid mirroredLeftRight(const Grid& g)
+Grid mirroredLeftRight(const Grid &g)
 {
     Grid out = g;
-    for (auto& row : out)
+    for (auto &row : out)
         std::reverse(row.begin(), row.end());
     return out;
 }
 
-Grid mirroredUpDown(const Grid& g)
+Grid mirroredUpDown(const Grid &g)
 {
     return Grid(g.rbegin(), g.rend());
 }
 
 // Quarter turn clockwise: new (x, y) is old (y, oldHeight - 1 - x).
-Grid turnedClockwise(const Grid& g)
+Grid turnedClockwise(const Grid &g)
 {
     const int oldHeight = int(g.size());
     const int oldWidth = int(g[0].size());
@@ -90,11 +90,11 @@ Grid turnedClockwise(const Grid& g)
     return out;
 }
 
-Grid inverted(const Grid& g)
+Grid inverted(const Grid &g)
 {
     Grid out = g;
-    for (auto& row : out)
-        for (int& v : row)
+    for (auto &row : out)
+        for (int &v : row)
             v = 255 - v;
     return out;
 }
@@ -102,8 +102,8 @@ Grid inverted(const Grid& g)
 // ---- Bitmap files: what the transform shows ----
 
 struct ShownTransform {
-    const char* name;
-    std::function<bool(CImageCell&)> apply;
+    const char *name;
+    std::function<bool(CImageCell &)> apply;
     int shownWidth;
     int shownHeight;
     // The colour bitmap pixel (x, y) shows afterwards, for an 8 x 6 picture.
@@ -114,7 +114,7 @@ class TransformShown : public ImageCellTransformTest, public ::testing::WithPara
 
 TEST_P(TransformShown, TheDrawnBitmapShowsTheTransformedPicture)
 {
-    const ShownTransform& t = GetParam();
+    const ShownTransform &t = GetParam();
     LoadedImage bmp = loadBmp(dir, 8, 6);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
@@ -131,16 +131,15 @@ TEST_P(TransformShown, TheDrawnBitmapShowsTheTransformedPicture)
 
 INSTANTIATE_TEST_SUITE_P(
     BitmapFile, TransformShown,
-    ::testing::Values(
-        ShownTransform{"MirrorLeftRight", [](CImageCell& c) { return c.MirrorLeftRight(); }, 8, 6,
-                       [](int x, int y) { return pixelColour(7 - x, y); }},
-        ShownTransform{"MirrorUpDown", [](CImageCell& c) { return c.MirrorUpDown(); }, 8, 6,
-                       [](int x, int y) { return pixelColour(x, 5 - y); }},
-        ShownTransform{"RotateClockwise", [](CImageCell& c) { return c.Rotate(); }, 6, 8,
-                       [](int x, int y) { return pixelColour(y, 5 - x); }},
-        ShownTransform{"Invert", [](CImageCell& c) { return c.Invert(); }, 8, 6,
-                       [](int x, int y) { return ~pixelColour(x, y) & 0xFFFFFF; }}),
-    [](const ::testing::TestParamInfo<ShownTransform>& info) { return std::string(info.param.name); });
+    ::testing::Values(ShownTransform{"MirrorLeftRight", [](CImageCell &c) { return c.MirrorLeftRight(); }, 8, 6,
+                                     [](int x, int y) { return pixelColour(7 - x, y); }},
+                      ShownTransform{"MirrorUpDown", [](CImageCell &c) { return c.MirrorUpDown(); }, 8, 6,
+                                     [](int x, int y) { return pixelColour(x, 5 - y); }},
+                      ShownTransform{"RotateClockwise", [](CImageCell &c) { return c.Rotate(); }, 6, 8,
+                                     [](int x, int y) { return pixelColour(y, 5 - x); }},
+                      ShownTransform{"Invert", [](CImageCell &c) { return c.Invert(); }, 8, 6,
+                                     [](int x, int y) { return ~pixelColour(x, y) & 0xFFFFFF; }}),
+    [](const ::testing::TestParamInfo<ShownTransform> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTransformTest, EveryTransformOfABitmapFileIsGoneAfterTheNextRender)
 {
@@ -164,13 +163,13 @@ TEST_F(ImageCellTransformTest, EveryTransformOfABitmapFileIsGoneAfterTheNextRend
 // ---- DICOM files: the rendering keeps the effect ----
 
 struct KeptTransform {
-    const char* name;
-    std::function<bool(CImageCell&)> apply;
-    std::function<Grid(const Grid&)> expected;  // from the untransformed frame
-    int tolerance;  // the toolkit's inverse LUT may round a level the other way
+    const char *name;
+    std::function<bool(CImageCell &)> apply;
+    std::function<Grid(const Grid &)> expected; // from the untransformed frame
+    int tolerance;                              // the toolkit's inverse LUT may round a level the other way
 };
 
-void expectNear(const Grid& actual, const Grid& expected, int tolerance)
+void expectNear(const Grid &actual, const Grid &expected, int tolerance)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t y = 0; y < actual.size(); ++y) {
@@ -184,7 +183,7 @@ class TransformKept : public ImageCellTransformTest, public ::testing::WithParam
 
 TEST_P(TransformKept, ShowingAnotherFrameKeepsTheEffect)
 {
-    const KeptTransform& t = GetParam();
+    const KeptTransform &t = GetParam();
     LoadedImage shown = loadDicomFixture(dir, framesFixture(), QStringLiteral("shown.dcm"));
     LoadedImage plain = loadDicom(dir.filePath(QStringLiteral("shown.dcm")));
     CImageCell cell;
@@ -198,13 +197,12 @@ TEST_P(TransformKept, ShowingAnotherFrameKeepsTheEffect)
 
 INSTANTIATE_TEST_SUITE_P(
     DicomFile, TransformKept,
-    ::testing::Values(KeptTransform{"Invert", [](CImageCell& c) { return c.Invert(); }, inverted, 1},
-                      KeptTransform{"MirrorLeftRight", [](CImageCell& c) { return c.MirrorLeftRight(); },
+    ::testing::Values(KeptTransform{"Invert", [](CImageCell &c) { return c.Invert(); }, inverted, 1},
+                      KeptTransform{"MirrorLeftRight", [](CImageCell &c) { return c.MirrorLeftRight(); },
                                     mirroredLeftRight, 0},
-                      KeptTransform{"MirrorUpDown", [](CImageCell& c) { return c.MirrorUpDown(); }, mirroredUpDown,
-                                    0},
-                      KeptTransform{"Rotate", [](CImageCell& c) { return c.Rotate(); }, turnedClockwise, 0}),
-    [](const ::testing::TestParamInfo<KeptTransform>& info) { return std::string(info.param.name); });
+                      KeptTransform{"MirrorUpDown", [](CImageCell &c) { return c.MirrorUpDown(); }, mirroredUpDown, 0},
+                      KeptTransform{"Rotate", [](CImageCell &c) { return c.Rotate(); }, turnedClockwise, 0}),
+    [](const ::testing::TestParamInfo<KeptTransform> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTransformTest, InvertingTwiceShowsTheImageNormalAgainAfterARender)
 {
@@ -220,8 +218,8 @@ TEST_F(ImageCellTransformTest, InvertingTwiceShowsTheImageNormalAgainAfterARende
 }
 
 struct BitmapOnlyEffect {
-    const char* name;
-    std::function<bool(CImageCell&)> apply;
+    const char *name;
+    std::function<bool(CImageCell &)> apply;
 };
 
 class BitmapOnly : public ImageCellTransformTest, public ::testing::WithParamInterface<BitmapOnlyEffect> {};
@@ -248,10 +246,10 @@ TEST_P(BitmapOnly, AWindowChangeRendersTheEffectAway)
 
 INSTANTIATE_TEST_SUITE_P(
     DicomFile, BitmapOnly,
-    ::testing::Values(BitmapOnlyEffect{"Smooth", [](CImageCell& c) { return c.Smooth(); }},
-                      BitmapOnlyEffect{"Sharpen", [](CImageCell& c) { return c.Sharpen(); }},
-                      BitmapOnlyEffect{"PseudoColour", [](CImageCell& c) { return c.PseudoColour(5); }}),
-    [](const ::testing::TestParamInfo<BitmapOnlyEffect>& info) { return std::string(info.param.name); });
+    ::testing::Values(BitmapOnlyEffect{"Smooth", [](CImageCell &c) { return c.Smooth(); }},
+                      BitmapOnlyEffect{"Sharpen", [](CImageCell &c) { return c.Sharpen(); }},
+                      BitmapOnlyEffect{"PseudoColour", [](CImageCell &c) { return c.PseudoColour(5); }}),
+    [](const ::testing::TestParamInfo<BitmapOnlyEffect> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellTransformTest, PseudoColourRefusesAnUnknownScheme)
 {
@@ -275,4 +273,4 @@ TEST_F(ImageCellTransformTest, ACellWithoutBitmapRefusesEveryTransform)
     EXPECT_FALSE(cell.Sharpen());
 }
 
-}  // namespace
+} // namespace

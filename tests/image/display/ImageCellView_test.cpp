@@ -50,7 +50,7 @@ TEST_F(ImageCellViewTest, MonochromeImagesRenderAtEightBitsWithAGreyRamp)
     ASSERT_TRUE(cell.Attach(ct.image.get(), ct.info.get(), -1));
     ASSERT_EQ(cell.GetDib()->GetBitCount(), 8);
     EXPECT_EQ(cell.GetDib()->GetWidth(), 128);
-    const RGBQUAD* table = cell.GetDib()->GetColorTable();
+    const RGBQUAD *table = cell.GetDib()->GetColorTable();
     for (int i : {0, 1, 128, 255}) {
         EXPECT_EQ(table[i].rgbRed, i);
         EXPECT_EQ(table[i].rgbGreen, i);
@@ -76,9 +76,9 @@ TEST_F(ImageCellViewTest, AFailedAttachLeavesTheCellAsItWas)
     LoadedImage multi = loadDicomFixture(dir, fixture, QStringLiteral("multi.dcm"));
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(multi.image.get(), multi.info.get(), 2));
-    const CDib* before = cell.GetDib();
+    const CDib *before = cell.GetDib();
 
-    EXPECT_FALSE(cell.Attach(nullptr, nullptr, 7));  // no frame 7
+    EXPECT_FALSE(cell.Attach(nullptr, nullptr, 7)); // no frame 7
     EXPECT_EQ(cell.GetDib(), before);
     EXPECT_EQ(cell.GetFrame(), 2);
     EXPECT_EQ(multi.image->GetRefCount(), 1u);
@@ -129,7 +129,7 @@ TEST_F(ImageCellViewTest, SetWindowOnAnImageWithoutWindowIsRefused)
     LoadedImage bmp = loadBmp(dir, 4, 4);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
-    const CDib* before = cell.GetDib();
+    const CDib *before = cell.GetDib();
     EXPECT_FALSE(cell.SetWindow(10, 20));
     EXPECT_EQ(cell.GetDib(), before);
 
@@ -142,22 +142,22 @@ TEST_F(ImageCellViewTest, SetWindowOnAnImageWithoutWindowIsRefused)
 enum class Setup { Fit, Actual, ActualZoom, ActualZoomPan, FitZoomOut };
 
 struct LandingCase {
-    const char* name;
+    const char *name;
     CRect cell;
     Setup setup;
     float centerX;
     float centerY;
     float zoom;
-    float margin;  // screen pixels kept from bitmap pixel edges when comparing
+    float margin; // screen pixels kept from bitmap pixel edges when comparing
 };
 
-void prepare(CImageCell& cell, Setup setup)
+void prepare(CImageCell &cell, Setup setup)
 {
     if (setup == Setup::Actual || setup == Setup::ActualZoom || setup == Setup::ActualZoomPan)
         cell.SetFitMode(CImageCell::ActualPixels);
 }
 
-void afterFirstDraw(CImageCell& cell, Setup setup)
+void afterFirstDraw(CImageCell &cell, Setup setup)
 {
     switch (setup) {
     case Setup::ActualZoom:
@@ -168,7 +168,7 @@ void afterFirstDraw(CImageCell& cell, Setup setup)
         ASSERT_TRUE(cell.Pan(10, -5));
         break;
     case Setup::FitZoomOut:
-        ASSERT_TRUE(cell.Zoom(-100.0f));  // from 60 / 7 toward the range
+        ASSERT_TRUE(cell.Zoom(-100.0f)); // from 60 / 7 toward the range
         break;
     default:
         break;
@@ -179,7 +179,7 @@ class BitmapLanding : public ImageCellViewTest, public ::testing::WithParamInter
 
 TEST_P(BitmapLanding, EveryBitmapPixelShowsWhereTheMappingPutsIt)
 {
-    const LandingCase& c = GetParam();
+    const LandingCase &c = GetParam();
     LoadedImage bmp = loadBmp(dir, 8, 8);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         LandingCase{"ZoomThenPan", {0, 0, 100, 100}, Setup::ActualZoomPan, 60, 45, 3.0f, 1.0f},
         // From the fitted zoom 60 / 7 one percent step of -100 keeps the middle (50, 30) fixed.
         LandingCase{"ZoomOutFromAFit", {0, 0, 100, 60}, Setup::FitZoomOut, 50, 30, 60.0f / 7.0f - 1.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LandingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ImageCellViewTest, FitPlacesA512ImageInA400By300Cell)
 {
@@ -239,7 +239,7 @@ TEST_F(ImageCellViewTest, FitPlacesA512ImageInA400By300Cell)
     // Centred horizontally: the columns left and right of the picture stay black.
     EXPECT_EQ(screen.pixel(10, 150) & 0xFFFFFF, 0u);
     EXPECT_EQ(screen.pixel(389, 150) & 0xFFFFFF, 0u);
-    EXPECT_NE(screen.pixel(349, 299) & 0xFFFFFF, 0u);  // the ramp's last row reaches the bottom
+    EXPECT_NE(screen.pixel(349, 299) & 0xFFFFFF, 0u); // the ramp's last row reaches the bottom
 }
 
 TEST_F(ImageCellViewTest, ABitmapOnePixelWideKeepsItsCentreAndZoomInFitMode)
@@ -271,8 +271,8 @@ TEST_F(ImageCellViewTest, ACellTooThinForTheBitmapKeepsAPositiveZoom)
 // ---- Zoom steps ----
 
 struct ZoomStep {
-    const char* name;
-    float startPercent;  // from actual size (zoom 1.0) to the start zoom
+    const char *name;
+    float startPercent; // from actual size (zoom 1.0) to the start zoom
     float step;
     bool accepted;
     float zoomAfter;
@@ -282,7 +282,7 @@ class ZoomSteps : public ImageCellViewTest, public ::testing::WithParamInterface
 
 TEST_P(ZoomSteps, StepsThatLeaveTheRangeAreRefusedWhole)
 {
-    const ZoomStep& s = GetParam();
+    const ZoomStep &s = GetParam();
     LoadedImage bmp = loadBmp(dir, 8, 8);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
@@ -296,19 +296,18 @@ TEST_P(ZoomSteps, StepsThatLeaveTheRangeAreRefusedWhole)
     EXPECT_FLOAT_EQ(cell.GetZoom(), s.accepted ? s.zoomAfter : before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Range, ZoomSteps,
-    ::testing::Values(ZoomStep{"UpToTheTop", 250, 50, true, 4.0f},          // 3.5 + 0.5
-                      ZoomStep{"PastTheTop", 300, 1, false, 0},              // 4.0 + 0.01
-                      ZoomStep{"PastTheBottom", -87, -1, false, 0},          // 0.13 - 0.01
-                      ZoomStep{"WithinTheRange", 0.0f, -50, true, 0.5f},    // 1.0 - 0.5
-                      ZoomStep{"ZeroChangesNothing", 100, 0, true, 2.0f},
-                      ZoomStep{"NotANumber", 0.0f, std::nanf(""), false, 0}),
-    [](const ::testing::TestParamInfo<ZoomStep>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Range, ZoomSteps,
+                         ::testing::Values(ZoomStep{"UpToTheTop", 250, 50, true, 4.0f},       // 3.5 + 0.5
+                                           ZoomStep{"PastTheTop", 300, 1, false, 0},          // 4.0 + 0.01
+                                           ZoomStep{"PastTheBottom", -87, -1, false, 0},      // 0.13 - 0.01
+                                           ZoomStep{"WithinTheRange", 0.0f, -50, true, 0.5f}, // 1.0 - 0.5
+                                           ZoomStep{"ZeroChangesNothing", 100, 0, true, 2.0f},
+                                           ZoomStep{"NotANumber", 0.0f, std::nanf(""), false, 0}),
+                         [](const ::testing::TestParamInfo<ZoomStep> &info) { return std::string(info.param.name); });
 
 struct OutsideStep {
-    const char* name;
-    CRect cell;  // a fit into it leaves the zoom outside the range
+    const char *name;
+    CRect cell; // a fit into it leaves the zoom outside the range
     int bitmapSize;
     float step;
     bool accepted;
@@ -318,7 +317,7 @@ class StepsFromOutsideTheRange : public ImageCellViewTest, public ::testing::Wit
 
 TEST_P(StepsFromOutsideTheRange, OnlyStepsTowardTheRangeAreAccepted)
 {
-    const OutsideStep& s = GetParam();
+    const OutsideStep &s = GetParam();
     LoadedImage bmp = loadBmp(dir, s.bitmapSize, s.bitmapSize);
     CImageCell cell;
     ASSERT_TRUE(cell.Attach(bmp.image.get(), bmp.info.get(), -1));
@@ -331,16 +330,17 @@ TEST_P(StepsFromOutsideTheRange, OnlyStepsTowardTheRangeAreAccepted)
     EXPECT_FLOAT_EQ(cell.GetZoom(), s.accepted ? fitted + s.step * 0.01f : fitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Range, StepsFromOutsideTheRange,
-    ::testing::Values(
-        // 8 x 8 in 400 x 400: zoom 400 / 7, far above 4.
-        OutsideStep{"DownFromAbove", {0, 0, 400, 400}, 8, -1, true},
-        OutsideStep{"FurtherUpFromAbove", {0, 0, 400, 400}, 8, 1, false},
-        // 1000 x 1000 in 50 x 50: zoom 50 / 999, below 0.125.
-        OutsideStep{"UpFromBelow", {0, 0, 50, 50}, 1000, 1, true},
-        OutsideStep{"FurtherDownFromBelow", {0, 0, 50, 50}, 1000, -1, false}),
-    [](const ::testing::TestParamInfo<OutsideStep>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Range, StepsFromOutsideTheRange,
+                         ::testing::Values(
+                             // 8 x 8 in 400 x 400: zoom 400 / 7, far above 4.
+                             OutsideStep{"DownFromAbove", {0, 0, 400, 400}, 8, -1, true},
+                             OutsideStep{"FurtherUpFromAbove", {0, 0, 400, 400}, 8, 1, false},
+                             // 1000 x 1000 in 50 x 50: zoom 50 / 999, below 0.125.
+                             OutsideStep{"UpFromBelow", {0, 0, 50, 50}, 1000, 1, true},
+                             OutsideStep{"FurtherDownFromBelow", {0, 0, 50, 50}, 1000, -1, false}),
+                         [](const ::testing::TestParamInfo<OutsideStep> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Keeping the view across rectangle changes ----
 
@@ -388,7 +388,7 @@ TEST_F(ImageCellViewTest, ScreenToImageInvertsTheMapping)
     cell.SetFitMode(CImageCell::ActualPixels);
     QImage screen = blankScreen(100, 100);
     ASSERT_TRUE(drawCell(cell, screen, CRect(0, 0, 100, 100)));
-    ASSERT_TRUE(cell.Zoom(100));  // zoom 2, origin 50 - 8 = 42
+    ASSERT_TRUE(cell.Zoom(100)); // zoom 2, origin 50 - 8 = 42
     CFloatPoint p(46.0f, 58.0f);
     EXPECT_EQ(&cell.ScreenToImage(p), &p);
     EXPECT_FLOAT_EQ(p.x, 2.0f);
@@ -443,7 +443,7 @@ TEST_F(ImageCellViewTest, AnEmptyRectangleDrawsNothingAndAnInactivePainterFails)
         QPainter painter(&screen);
         const CRect empty(10, 10, 10, 40);
         EXPECT_TRUE(cell.Draw(painter, &empty, false, false));
-        EXPECT_TRUE(cell.Draw(painter, nullptr, false, false));  // never drawn: no rectangle yet
+        EXPECT_TRUE(cell.Draw(painter, nullptr, false, false)); // never drawn: no rectangle yet
     }
     EXPECT_EQ(countPixels(screen, screen.rect(), [](QRgb p) { return (p & 0xFFFFFF) != 0x010203; }), 0);
 
@@ -516,7 +516,7 @@ TEST_F(ImageCellViewTest, TheMagnifierStaysInsideItsCellWhenAskedTo)
     QPainter painter(&screen);
     ASSERT_TRUE(cell.DrawMagnified(painter, 4.0f, 7, 4, CRect(80, 30, 140, 90), true));
     painter.end();
-    EXPECT_EQ(screen.pixel(120, 60) & 0xFFFFFF, 0x010203u);  // past the cell's right edge
+    EXPECT_EQ(screen.pixel(120, 60) & 0xFFFFFF, 0x010203u); // past the cell's right edge
     EXPECT_NE(screen.pixel(95, 60) & 0xFFFFFF, 0x010203u);
 }
 
@@ -534,4 +534,4 @@ TEST_F(ImageCellViewTest, TheMagnifierRefusesAMagnificationThatIsNotPositive)
     EXPECT_EQ(countPixels(screen, screen.rect(), [](QRgb p) { return (p & 0xFFFFFF) != 0x010203; }), 0);
 }
 
-}  // namespace
+} // namespace

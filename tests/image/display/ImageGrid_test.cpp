@@ -26,9 +26,10 @@ class GridWithCells {
 public:
     explicit GridWithCells(int count, int rows = 1, int columns = 1) : grid(rows, columns)
     {
-        for (int i = 0; i < count; ++i) Add();
+        for (int i = 0; i < count; ++i)
+            Add();
     }
-    CImageCell* Add()
+    CImageCell *Add()
     {
         cells.push_back(std::make_unique<CImageCell>());
         EXPECT_TRUE(grid.AppendCell(cells.back().get(), -1));
@@ -48,35 +49,38 @@ QImage blackCanvas(int width, int height)
 }
 
 // Number of separate runs of white pixels met going down column x from y0 to y1 (exclusive).
-int whiteRunsDown(const QImage& image, int x, int y0, int y1)
+int whiteRunsDown(const QImage &image, int x, int y0, int y1)
 {
     int runs = 0;
     bool inRun = false;
     for (int y = y0; y < y1; ++y) {
         const bool white = image.pixel(x, y) == kWhite;
-        if (white && !inRun) ++runs;
+        if (white && !inRun)
+            ++runs;
         inRun = white;
     }
     return runs;
 }
 
-int whiteRunsAcross(const QImage& image, int y, int x0, int x1)
+int whiteRunsAcross(const QImage &image, int y, int x0, int x1)
 {
     int runs = 0;
     bool inRun = false;
     for (int x = x0; x < x1; ++x) {
         const bool white = image.pixel(x, y) == kWhite;
-        if (white && !inRun) ++runs;
+        if (white && !inRun)
+            ++runs;
         inRun = white;
     }
     return runs;
 }
 
-bool allBlack(const QImage& image)
+bool allBlack(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kBlack) return false;
+            if (image.pixel(x, y) != kBlack)
+                return false;
     return true;
 }
 
@@ -105,7 +109,7 @@ TEST_P(GridConstruction, TakesTheInitialLayoutWithinBounds)
 
 INSTANTIATE_TEST_SUITE_P(Settings, GridConstruction,
                          ::testing::Values(ConstructCase{1, 1, 1, 1}, ConstructCase{2, 3, 2, 3},
-                                           ConstructCase{0, 0, 1, 1},  // written back by the settings dialog
+                                           ConstructCase{0, 0, 1, 1}, // written back by the settings dialog
                                            ConstructCase{-4, 2, 1, 2}, ConstructCase{256, 256, 16, 16},
                                            ConstructCase{INT_MIN, INT_MAX, 1, 16}));
 
@@ -128,7 +132,7 @@ TEST(GridConstruction, StartsWithTheDefaultStyles)
 // Every layout a dialog, a command or a hand-edited settings file can ask for gives a page of at
 // least one cell, and paging through seven cells ends on the page of the current cell.
 struct LayoutCase {
-    const char* name;
+    const char *name;
     int rows;
     int columns;
     bool withArea;
@@ -143,7 +147,8 @@ TEST_P(GridLayouts, PagingAlwaysEnds)
 {
     const LayoutCase c = GetParam();
     GridWithCells g(7);
-    if (c.withArea) g.grid.SetArea(CRect(0, 0, 400, 300));
+    if (c.withArea)
+        g.grid.SetArea(CRect(0, 0, 400, 300));
     int rows = c.rows;
     int columns = c.columns;
     EXPECT_EQ(g.grid.SetLayout(rows, columns), c.expectedRows);
@@ -161,24 +166,25 @@ TEST_P(GridLayouts, PagingAlwaysEnds)
             EXPECT_GE(g.grid.GetLastVisible(), n);
         }
     }
-    for (int i = 0; i < 10; ++i) g.grid.PageForward();
+    for (int i = 0; i < 10; ++i)
+        g.grid.PageForward();
     EXPECT_LE(g.grid.GetFirstVisible(), 6);
-    for (int i = 0; i < 10; ++i) g.grid.PageBack();
+    for (int i = 0; i < 10; ++i)
+        g.grid.PageBack();
     EXPECT_EQ(g.grid.GetFirstVisible(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, GridLayouts,
-    ::testing::Values(LayoutCase{"TwoByTwo", 2, 2, true, 2, 2, false},
-                      LayoutCase{"OneByOne", 1, 1, true, 1, 1, false},
-                      LayoutCase{"AllImages", 0, 0, true, 3, 3, true},
-                      LayoutCase{"ZeroRowsOnly", 0, 3, true, 3, 3, true},
-                      LayoutCase{"AllImagesBeforeTheFirstDraw", 0, 0, false, 1, 1, true},
-                      LayoutCase{"Negative", -1, -2, true, 1, 1, false},
-                      LayoutCase{"ProductWrapsIn16Bits", 256, 256, true, 16, 16, false},
-                      LayoutCase{"Word", 65535, 1, true, 16, 1, false},
-                      LayoutCase{"IntExtremes", INT_MIN, INT_MAX, true, 1, 16, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, GridLayouts,
+                         ::testing::Values(LayoutCase{"TwoByTwo", 2, 2, true, 2, 2, false},
+                                           LayoutCase{"OneByOne", 1, 1, true, 1, 1, false},
+                                           LayoutCase{"AllImages", 0, 0, true, 3, 3, true},
+                                           LayoutCase{"ZeroRowsOnly", 0, 3, true, 3, 3, true},
+                                           LayoutCase{"AllImagesBeforeTheFirstDraw", 0, 0, false, 1, 1, true},
+                                           LayoutCase{"Negative", -1, -2, true, 1, 1, false},
+                                           LayoutCase{"ProductWrapsIn16Bits", 256, 256, true, 16, 16, false},
+                                           LayoutCase{"Word", 65535, 1, true, 16, 1, false},
+                                           LayoutCase{"IntExtremes", INT_MIN, INT_MAX, true, 1, 16, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridPaging, SevenCellsInTwoByTwoPages)
 {
@@ -190,7 +196,7 @@ TEST(GridPaging, SevenCellsInTwoByTwoPages)
     g.grid.PageForward();
     EXPECT_EQ(g.grid.GetFirstVisible(), 4);
     EXPECT_EQ(g.grid.GetLastVisible(), 6);
-    g.grid.PageForward();  // the last page stays
+    g.grid.PageForward(); // the last page stays
     EXPECT_EQ(g.grid.GetFirstVisible(), 4);
     g.grid.PageBack();
     EXPECT_EQ(g.grid.GetFirstVisible(), 0);
@@ -251,9 +257,9 @@ TEST(GridCells, AppendGoesAfterTheCurrentCellAndBecomesCurrent)
     GridWithCells g(3);
     EXPECT_EQ(g.grid.GetCurrent(), 2);
     ASSERT_TRUE(g.grid.Select(0, false));
-    CImageCell* inserted = g.Add();
+    CImageCell *inserted = g.Add();
     EXPECT_EQ(g.grid.GetAt(1), inserted);
-    EXPECT_EQ(g.grid.GetCurrent(), 3);  // the last cell, whatever was inserted
+    EXPECT_EQ(g.grid.GetCurrent(), 3); // the last cell, whatever was inserted
     EXPECT_EQ(g.grid.GetAt(3), g.cells[2].get());
 
     auto atEnd = std::make_unique<CImageCell>();
@@ -287,7 +293,7 @@ TEST(GridCells, SelectionAddsOrStartsAgain)
     GridWithCells g(3);
     ASSERT_TRUE(g.grid.Select(0, false));
     ASSERT_TRUE(g.grid.Select(2, true));
-    ASSERT_TRUE(g.grid.Select(2, true));  // a cell may stand in the list twice
+    ASSERT_TRUE(g.grid.Select(2, true)); // a cell may stand in the list twice
     EXPECT_EQ(g.grid.GetSelectedCount(), 3);
     EXPECT_TRUE(g.grid.IsSelected(g.cells[0].get()));
     EXPECT_FALSE(g.grid.IsSelected(g.cells[1].get()));
@@ -303,7 +309,7 @@ TEST(GridCells, RemovingKeepsCurrentAndSelectionInRange)
     ASSERT_TRUE(g.grid.Select(1, false));
     ASSERT_TRUE(g.grid.Select(2, true));
     ASSERT_TRUE(g.grid.Select(2, true));
-    ASSERT_TRUE(g.grid.RemoveAt(2));  // the current, last cell
+    ASSERT_TRUE(g.grid.RemoveAt(2)); // the current, last cell
     EXPECT_EQ(g.grid.GetCurrent(), 1);
     EXPECT_EQ(g.grid.GetSelectedCount(), 1);
     EXPECT_FALSE(g.grid.IsSelected(g.cells[2].get()));
@@ -326,8 +332,8 @@ TEST(GridCells, StylesAndFlagsReachEveryCell)
     g.grid.SetPatientInfoStyle(RGB(7, 8, 9), font);
     g.grid.SetShowAnnotations(false);
     g.grid.SetShowPatientText(false);
-    CImageCell* later = g.Add();  // a new cell takes them too
-    for (const auto& cell : g.cells) {
+    CImageCell *later = g.Add(); // a new cell takes them too
+    for (const auto &cell : g.cells) {
         EXPECT_EQ(cell->GetAnnotationColour(), RGB(1, 2, 3));
         EXPECT_EQ(cell->GetSelectedColour(), RGB(4, 5, 6));
         EXPECT_EQ(cell->GetPatientTextColour(), RGB(7, 8, 9));
@@ -342,15 +348,15 @@ TEST(GridCells, StylesAndFlagsReachEveryCell)
 // ---- Hit tests ----
 
 struct HitCase {
-    const char* name;
+    const char *name;
     int cells;
-    int rows;  // 0 x 0: the automatic layout
+    int rows; // 0 x 0: the automatic layout
     int columns;
-    int selectFirst;  // a cell selected first, moving the page
+    int selectFirst; // a cell selected first, moving the page
     CRect area;
     int x;
     int y;
-    bool automatic;  // thumbnails: laid out over every cell
+    bool automatic; // thumbnails: laid out over every cell
     int expected;
 };
 
@@ -361,9 +367,10 @@ TEST_P(GridHitTests, AnswerTheCellOrNone)
     const HitCase c = GetParam();
     GridWithCells g(c.cells);
     g.grid.SetArea(c.area);
-    g.grid.Select(0, false);  // pages from the first cell
+    g.grid.Select(0, false); // pages from the first cell
     g.SetLayout(c.rows, c.columns);
-    if (c.selectFirst >= 0) g.grid.Select(c.selectFirst, false);
+    if (c.selectFirst >= 0)
+        g.grid.Select(c.selectFirst, false);
     EXPECT_EQ(g.grid.HitTest(c.area, c.x, c.y, c.automatic), c.expected);
 }
 
@@ -389,12 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ThumbnailEmptyPlace", 5, 1, 1, -1, kArea, 399, 299, true, -1},
                       HitCase{"ThumbnailNoCells", 0, 1, 1, -1, kArea, 10, 10, true, -1},
                       HitCase{"AutomaticLayout", 5, 0, 0, -1, kArea, 399, 10, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Drawing: frames ----
 
 struct FrameCase {
-    const char* name;
+    const char *name;
     bool current;
     bool selected;
     bool white;
@@ -431,35 +438,36 @@ INSTANTIATE_TEST_SUITE_P(Colours, GridFrames,
                                            FrameCase{"Selected", false, true, false, kYellow},
                                            FrameCase{"Other", false, false, false, kWhite},
                                            FrameCase{"ForcedWhite", true, true, true, kWhite}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The frame of every visible cell lies on the rectangle of its place in the page.
 struct PageCase {
-    const char* name;
+    const char *name;
     CRect area;
     int cells;
     int rows;
     int columns;
-    int page;  // pages forward from the first
-    std::vector<CRect> frames;  // right and bottom inclusive, as the cells get them
+    int page;                  // pages forward from the first
+    std::vector<CRect> frames; // right and bottom inclusive, as the cells get them
 };
 
 class GridPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(GridPages, FramesSitOnTheCellRectangles)
 {
-    const PageCase& c = GetParam();
+    const PageCase &c = GetParam();
     GridWithCells g(c.cells);
     g.SetLayout(c.rows, c.columns);
     g.grid.Select(0, false);
-    for (int i = 0; i < c.page; ++i) g.grid.PageForward();
+    for (int i = 0; i < c.page; ++i)
+        g.grid.PageForward();
     QImage image = blackCanvas(c.area.right + 10, c.area.bottom + 10);
     {
         QPainter painter(&image);
         EXPECT_TRUE(g.grid.Draw(painter, c.area, false, true, false));
     }
     for (std::size_t k = 0; k < c.frames.size(); ++k) {
-        const CRect& f = c.frames[k];
+        const CRect &f = c.frames[k];
         const QRgb colour = (c.page == 0 && k == 0) ? kRed : kWhite;
         const int midX = (f.left + f.right) / 2;
         const int midY = (f.top + f.bottom) / 2;
@@ -467,30 +475,30 @@ TEST_P(GridPages, FramesSitOnTheCellRectangles)
         EXPECT_EQ(image.pixel(midX, f.bottom - 1), colour) << k;
         EXPECT_EQ(image.pixel(f.left, midY), colour) << k;
         EXPECT_EQ(image.pixel(f.right - 1, midY), colour) << k;
-        EXPECT_EQ(image.pixel(midX, midY), kBlack) << k;  // frames only: nothing inside
+        EXPECT_EQ(image.pixel(midX, midY), kBlack) << k; // frames only: nothing inside
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GridPages,
-    ::testing::Values(
-        PageCase{"OneByOne", CRect(0, 0, 400, 300), 1, 1, 1, 0, {CRect(0, 0, 399, 299)}},
-        PageCase{"TwoByTwo",
-                 CRect(0, 0, 400, 300),
-                 4,
-                 2,
-                 2,
-                 0,
-                 {CRect(0, 0, 199, 149), CRect(200, 0, 399, 149), CRect(0, 150, 199, 299), CRect(200, 150, 399, 299)}},
-        PageCase{"OddSizeOffset",
-                 CRect(10, 20, 111, 81),
-                 3,
-                 1,
-                 3,
-                 0,
-                 {CRect(10, 20, 42, 80), CRect(43, 20, 75, 80), CRect(77, 20, 109, 80)}},
-        PageCase{"SecondPage", CRect(0, 0, 300, 300), 5, 2, 2, 1, {CRect(0, 0, 149, 149)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(PageCase{"OneByOne", CRect(0, 0, 400, 300), 1, 1, 1, 0, {CRect(0, 0, 399, 299)}},
+                      PageCase{"TwoByTwo",
+                               CRect(0, 0, 400, 300),
+                               4,
+                               2,
+                               2,
+                               0,
+                               {CRect(0, 0, 199, 149), CRect(200, 0, 399, 149), CRect(0, 150, 199, 299),
+                                CRect(200, 150, 399, 299)}},
+                      PageCase{"OddSizeOffset",
+                               CRect(10, 20, 111, 81),
+                               3,
+                               1,
+                               3,
+                               0,
+                               {CRect(10, 20, 42, 80), CRect(43, 20, 75, 80), CRect(77, 20, 109, 80)}},
+                      PageCase{"SecondPage", CRect(0, 0, 300, 300), 5, 2, 2, 1, {CRect(0, 0, 149, 149)}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridDrawing, PageFillsBlackAndFramesTheCurrentAndSelectedCells)
 {
@@ -505,9 +513,9 @@ TEST(GridDrawing, PageFillsBlackAndFramesTheCurrentAndSelectedCells)
         EXPECT_TRUE(g.grid.Draw(painter, CRect(0, 0, 300, 100), false, false, false));
     }
     EXPECT_EQ(image.pixel(50, 50), kBlack);
-    EXPECT_EQ(image.pixel(305, 50), qRgb(0, 0, 200));  // outside the area
-    EXPECT_EQ(image.pixel(50, 0), kYellow);             // selected
-    EXPECT_EQ(image.pixel(150, 0), kRed);               // current and selected
+    EXPECT_EQ(image.pixel(305, 50), qRgb(0, 0, 200)); // outside the area
+    EXPECT_EQ(image.pixel(50, 0), kYellow);           // selected
+    EXPECT_EQ(image.pixel(150, 0), kRed);             // current and selected
     EXPECT_EQ(image.pixel(250, 0), kWhite);
     EXPECT_EQ(g.grid.GetArea(), CRect(0, 0, 300, 100));
 
@@ -533,8 +541,8 @@ TEST(GridDrawing, CurrentOnlyDrawsJustTheCurrentCell)
         QPainter painter(&image);
         g.grid.Draw(painter, CRect(0, 0, 200, 100), true, true, false);
     }
-    EXPECT_EQ(image.pixel(150, 0), kRed);  // cell 1 is current
-    EXPECT_EQ(image.pixel(98, 50), kBlack);  // no frame for cell 0
+    EXPECT_EQ(image.pixel(150, 0), kRed);   // cell 1 is current
+    EXPECT_EQ(image.pixel(98, 50), kBlack); // no frame for cell 0
 }
 
 TEST(GridDrawing, ThumbnailsLayOutEveryCellWithoutTouchingThePage)
@@ -568,7 +576,7 @@ TEST(GridDrawing, NothingToDrawStillAnswersTrue)
     EXPECT_TRUE(g.grid.Draw(painter, CRect(), false, false, false));
     EXPECT_TRUE(g.grid.Draw(painter, CRect(10, 10, 10, 40), false, false, false));
     EXPECT_TRUE(g.grid.DrawAll(painter, CRect(), false, false));
-    EXPECT_TRUE(g.grid.Draw(painter, CRect(40, 40, 0, 0), false, false, false));  // reversed: normalised
+    EXPECT_TRUE(g.grid.Draw(painter, CRect(40, 40, 0, 0), false, false, false)); // reversed: normalised
     EXPECT_EQ(g.grid.GetArea(), CRect(0, 0, 40, 40));
 }
 
@@ -591,7 +599,8 @@ TEST(GridRuler, FifteenCentimetresOnAFourHundredPixelCell)
         EXPECT_EQ(image.pixel(389, y), kWhite) << y;
         EXPECT_EQ(image.pixel(379, y), kBlack) << y;
     }
-    for (int y = 50; y < 350; ++y) EXPECT_EQ(image.pixel(390, y), kWhite) << y;
+    for (int y = 50; y < 350; ++y)
+        EXPECT_EQ(image.pixel(390, y), kWhite) << y;
     EXPECT_EQ(image.pixel(390, 49), kBlack);
     EXPECT_EQ(image.pixel(390, 350), kBlack);
 
@@ -602,7 +611,8 @@ TEST(GridRuler, FifteenCentimetresOnAFourHundredPixelCell)
         EXPECT_EQ(image.pixel(x, 372), kWhite) << x;
         EXPECT_EQ(image.pixel(x, 359), kBlack) << x;
     }
-    for (int x = 50; x < 350; ++x) EXPECT_EQ(image.pixel(x, 373), kWhite) << x;
+    for (int x = 50; x < 350; ++x)
+        EXPECT_EQ(image.pixel(x, 373), kWhite) << x;
     EXPECT_EQ(image.pixel(49, 373), kBlack);
 }
 
@@ -617,7 +627,7 @@ TEST(GridRuler, LabelsNameTheWholeCentimetres)
     }
     {
         QPainter painter(&expected);
-        painter.fillRect(380, 350, 10, 1, Qt::white);  // the last tick
+        painter.fillRect(380, 350, 10, 1, Qt::white); // the last tick
         painter.setPen(Qt::white);
         painter.drawText(QPoint(360, 350 + QFontMetrics(painter.font()).ascent()), QStringLiteral("15 cm"));
     }
@@ -628,7 +638,7 @@ TEST(GridRuler, LabelsNameTheWholeCentimetres)
 
 // Spacings, zooms and sizes no ruler can be worked out from draw nothing and never hang.
 struct RulerCase {
-    const char* name;
+    const char *name;
     CRect cell;
     float zoom;
     float spacing;
@@ -659,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(Unusable, GridRulerInputs,
                                            RulerCase{"ZeroZoom", CRect(0, 0, 400, 400), 0.0f, 0.5f},
                                            RulerCase{"NaNZoom", CRect(0, 0, 400, 400), kNaN, 0.5f},
                                            RulerCase{"ZeroSizedCell", CRect(10, 10, 10, 10), 1.0f, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridRuler, OneUsableSpacingDrawsOneRuler)
 {
@@ -682,7 +692,7 @@ TEST(GridRuler, LessThanACentimetreDrawsAZeroLabelOnly)
     EXPECT_EQ(whiteRunsDown(image, 390, 20, 350), 0);
 }
 
-}  // namespace
+} // namespace
 
 // The page is filled only where no cell paints: whatever the buffer held before, every pixel of the
 // area comes out the same as on a freshly cleared one.
@@ -694,7 +704,7 @@ TEST(GridDrawing, RedrawOverAnOldPageGivesTheSamePixelsAsOnAClearedOne)
     QImage cleared = blackCanvas(220, 170);
     QImage stale(220, 170, QImage::Format_RGB32);
     stale.fill(kYellow);
-    for (QImage* image : {&cleared, &stale}) {
+    for (QImage *image : {&cleared, &stale}) {
         QPainter painter(image);
         EXPECT_TRUE(g.grid.Draw(painter, area, false, false, false));
     }

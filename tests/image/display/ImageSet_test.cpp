@@ -1,8 +1,8 @@
 #include "image/display/ImageSet.h"
 
 #include "image/dicom/DicomImage.h"
-#include "image/geometry/FloatGeometry.h"
 #include "image/display/ImageCell.h"
+#include "image/geometry/FloatGeometry.h"
 
 #include "tests/support/DicomFixtures.h"
 #include "tests/support/TempFiles.h"
@@ -27,12 +27,12 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kYellow = qRgb(255, 255, 0);
 
-std::string encoded(const QString& path)
+std::string encoded(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
-std::string corpus(const char* name)
+std::string corpus(const char *name)
 {
     return encoded(pydicomFile(QString::fromLatin1(name)));
 }
@@ -40,7 +40,7 @@ std::string corpus(const char* name)
 class ImageSetTest : public ::testing::Test {
 protected:
     // A small DICOM file written into the test's folder.
-    std::string fixture(const char* name, const DicomFixture& f = DicomFixture())
+    std::string fixture(const char *name, const DicomFixture &f = DicomFixture())
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
         EXPECT_TRUE(writeDicomFixture(path, f));
@@ -56,14 +56,14 @@ protected:
         return f;
     }
 
-    std::string file(const char* name, const QByteArray& bytes)
+    std::string file(const char *name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
         writeFile(path, bytes);
         return encoded(path);
     }
 
-    void addFixtures(CImageSet& set, int count)
+    void addFixtures(CImageSet &set, int count)
     {
         for (int i = 0; i < count; ++i) {
             const std::string name = "image" + std::to_string(i) + ".dcm";
@@ -81,7 +81,7 @@ TEST_F(ImageSetTest, OpensInOrderWithTheFirstCellCurrent)
     CImageSet set;
     const std::string paths[] = {corpus("CT_small.dcm"), corpus("MR_small.dcm"), fixture("third.dcm")};
     int count = 0;
-    for (const std::string& path : paths) {
+    for (const std::string &path : paths) {
         ASSERT_TRUE(set.AddFile(path.c_str())) << path;
         ++count;
         EXPECT_EQ(set.GetCount(), count);
@@ -91,12 +91,12 @@ TEST_F(ImageSetTest, OpensInOrderWithTheFirstCellCurrent)
         ASSERT_EQ(set.GetSelectedCount(), 1);
         EXPECT_EQ(set.GetGrid().GetSelectedAt(0), set.GetCell(0));
     }
-    std::set<CDicomImage*> images;
+    std::set<CDicomImage *> images;
     for (int i = 0; i < count; ++i) {
-        CImageCell* cell = set.GetCell(i);
+        CImageCell *cell = set.GetCell(i);
         EXPECT_EQ(std::string(cell->GetFileName().c_str()), paths[i]);
         EXPECT_EQ(cell->GetFitMode(), int(CImageCell::FitToCell));
-        EXPECT_EQ(cell->GetImage()->GetRefCount(), 1u);  // shown by this cell alone
+        EXPECT_EQ(cell->GetImage()->GetRefCount(), 1u); // shown by this cell alone
         images.insert(cell->GetImage());
     }
     EXPECT_EQ(images.size(), std::size_t(count));
@@ -119,8 +119,8 @@ TEST_F(ImageSetTest, BitmapFilesOpenToo)
 }
 
 struct BadFileCase {
-    const char* name;
-    const char* fileName;  // nullptr: no such file
+    const char *name;
+    const char *fileName; // nullptr: no such file
     QByteArray bytes;
 };
 
@@ -128,7 +128,7 @@ class ImageSetBadFiles : public ImageSetTest, public ::testing::WithParamInterfa
 
 TEST_P(ImageSetBadFiles, LeaveTheSetAsItWas)
 {
-    const BadFileCase& c = GetParam();
+    const BadFileCase &c = GetParam();
     CImageSet set;
     addFixtures(set, 2);
     ASSERT_TRUE(set.SelectImage(0, false));
@@ -141,13 +141,13 @@ TEST_P(ImageSetBadFiles, LeaveTheSetAsItWas)
     EXPECT_EQ(set.GetSelectedCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ImageSetBadFiles,
-    ::testing::Values(BadFileCase{"Missing", nullptr, {}}, BadFileCase{"Empty", "empty.dcm", {}},
-                      BadFileCase{"Text", "notes.dcm", QByteArray("not an image at all\n")},
-                      BadFileCase{"TruncatedBitmap", "cut.bmp", QByteArray("BM\x10\0\0\0", 6)},
-                      BadFileCase{"BrokenJpeg", "broken.jpg", QByteArray("\xFF\xD8\xFF\xE0garbage", 12)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ImageSetBadFiles,
+                         ::testing::Values(BadFileCase{"Missing", nullptr, {}}, BadFileCase{"Empty", "empty.dcm", {}},
+                                           BadFileCase{"Text", "notes.dcm", QByteArray("not an image at all\n")},
+                                           BadFileCase{"TruncatedBitmap", "cut.bmp", QByteArray("BM\x10\0\0\0", 6)},
+                                           BadFileCase{"BrokenJpeg", "broken.jpg",
+                                                       QByteArray("\xFF\xD8\xFF\xE0garbage", 12)}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ImageSetTest, NoPathOrNoPixelsOpensNothing)
 {
@@ -185,7 +185,7 @@ TEST_F(ImageSetTest, ClosesOnlyItsOwnCells)
     EXPECT_FALSE(set.RemoveFile(nullptr));
     EXPECT_EQ(set.GetCount(), 2);
 
-    CImageCell* second = set.GetCell(1);
+    CImageCell *second = set.GetCell(1);
     EXPECT_TRUE(set.CloseCell(second));
     EXPECT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.GetFileCount(), 1);
@@ -200,7 +200,7 @@ TEST_F(ImageSetTest, FileLivesAsLongAsItsImageIsReferenced)
 {
     CImageSet set;
     addFixtures(set, 2);
-    CDicomImage* image = set.GetCell(0)->GetImage();
+    CDicomImage *image = set.GetCell(0)->GetImage();
     image->AddRef();
     ASSERT_TRUE(set.CloseImage(0));
     EXPECT_EQ(set.GetCount(), 1);
@@ -222,8 +222,9 @@ TEST_F(ImageSetTest, EveryCloseRemovesExactlyItsFile)
     const OFString third = set.GetCurrentPath();
     ASSERT_TRUE(set.CloseImage(-1));
     EXPECT_EQ(set.GetFileCount(), 3);
-    for (int i = 0; i < set.GetCount(); ++i) EXPECT_NE(set.GetCell(i)->GetFileName(), third);
-    EXPECT_EQ(set.GetCurrentIndex(), 2);  // the next cell moved into the place
+    for (int i = 0; i < set.GetCount(); ++i)
+        EXPECT_NE(set.GetCell(i)->GetFileName(), third);
+    EXPECT_EQ(set.GetCurrentIndex(), 2); // the next cell moved into the place
 }
 
 // ---- Layout, paging and selection through the set ----
@@ -296,8 +297,8 @@ TEST(ImageSetEmpty, OperationsWithoutACurrentCellAnswerNothing)
     EXPECT_FALSE(set.Sharpen());
     EXPECT_FALSE(set.Restore());
     EXPECT_TRUE(set.GetCurrentCellRect().IsRectNull());
-    CAnnotationList* all = nullptr;
-    CAnnotationList* selected = nullptr;
+    CAnnotationList *all = nullptr;
+    CAnnotationList *selected = nullptr;
     EXPECT_FALSE(set.GetAnnotationLists(&all, &selected));
     EXPECT_EQ(all, nullptr);
     EXPECT_EQ(selected, nullptr);
@@ -363,8 +364,8 @@ TEST_F(ImageSetTest, AnswersForTheCurrentDicomImage)
     set.GetMapping(&width, &height, &cx, &cy, &zoom);
     EXPECT_EQ(width, 128);
     EXPECT_EQ(zoom, 1.0f);
-    CAnnotationList* all = nullptr;
-    CAnnotationList* selected = nullptr;
+    CAnnotationList *all = nullptr;
+    CAnnotationList *selected = nullptr;
     ASSERT_TRUE(set.GetAnnotationLists(&all, &selected));
     EXPECT_EQ(all, &set.GetCell(0)->GetObjects());
     EXPECT_EQ(selected, &set.GetCell(0)->GetSelection());
@@ -380,8 +381,8 @@ TEST_F(ImageSetTest, TransformsReachTheCurrentCell)
     CImageSet set;
     ASSERT_TRUE(set.AddFile(fixture("a.dcm", windowed()).c_str()));
     ASSERT_TRUE(set.AddFile(fixture("b.dcm", windowed()).c_str()));
-    const CDib* other = set.GetCell(1)->GetDib();
-    const QByteArray before(reinterpret_cast<const char*>(other->GetBits()), int(other->GetImageSize()));
+    const CDib *other = set.GetCell(1)->GetDib();
+    const QByteArray before(reinterpret_cast<const char *>(other->GetBits()), int(other->GetImageSize()));
     EXPECT_TRUE(set.Invert());
     EXPECT_TRUE(set.Mirror(true));
     EXPECT_TRUE(set.Mirror(false));
@@ -390,7 +391,7 @@ TEST_F(ImageSetTest, TransformsReachTheCurrentCell)
     EXPECT_TRUE(set.Sharpen());
     EXPECT_TRUE(set.PseudoColour(3));
     EXPECT_FALSE(set.PseudoColour(13));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(other->GetBits()), int(other->GetImageSize())), before);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(other->GetBits()), int(other->GetImageSize())), before);
 }
 
 TEST_F(ImageSetTest, ZoomStepsLeavingTheRangeAreRefused)
@@ -402,14 +403,14 @@ TEST_F(ImageSetTest, ZoomStepsLeavingTheRangeAreRefused)
         set.GetMapping(nullptr, nullptr, nullptr, nullptr, &zoom);
         return zoom;
     };
-    EXPECT_FALSE(set.Zoom(350.0f));  // 1.0 -> 4.5
+    EXPECT_FALSE(set.Zoom(350.0f)); // 1.0 -> 4.5
     EXPECT_EQ(currentZoom(), 1.0f);
     EXPECT_TRUE(set.Zoom(300.0f));
     EXPECT_EQ(currentZoom(), 4.0f);
     EXPECT_EQ(set.GetFitMode(), 3);
     EXPECT_FALSE(set.Zoom(1.0f));
     EXPECT_EQ(currentZoom(), 4.0f);
-    EXPECT_TRUE(set.Zoom(-387.0f));  // 0.13
+    EXPECT_TRUE(set.Zoom(-387.0f)); // 0.13
     EXPECT_FALSE(set.Zoom(-1.0f));
     EXPECT_NEAR(currentZoom(), 0.13f, 1e-6);
     EXPECT_EQ(set.SetFitMode(2), set.GetCell(0));
@@ -550,7 +551,7 @@ protected:
     {
         ASSERT_TRUE(set.AddFile(corpus("CT_small.dcm").c_str()));
         set.GetGrid().SetShowPatientText(false);
-        Draw();  // places the image
+        Draw(); // places the image
         ASSERT_TRUE(set.Pan(5000, 0));
     }
     QImage Draw()
@@ -562,10 +563,11 @@ protected:
         return image;
     }
     // The vertical ruler's line of the cell (0, 0, 399, 399): x = 41 * 399 / 42.
-    static int RulerWhitePixels(const QImage& image)
+    static int RulerWhitePixels(const QImage &image)
     {
         int white = 0;
-        for (int y = 0; y < 400; ++y) white += image.pixel(389, y) == kWhite ? 1 : 0;
+        for (int y = 0; y < 400; ++y)
+            white += image.pixel(389, y) == kWhite ? 1 : 0;
         return white;
     }
     CImageSet set;
@@ -575,8 +577,8 @@ TEST_F(ImageSetPage, DrawsRulersWhileAnnotationsAreShown)
 {
     const QImage shown = Draw();
     EXPECT_GT(RulerWhitePixels(shown), 100);
-    EXPECT_EQ(shown.pixel(200, 0), kRed);    // the current cell's frame
-    EXPECT_EQ(shown.pixel(200, 200), kBlack);  // the image is out of view
+    EXPECT_EQ(shown.pixel(200, 0), kRed);     // the current cell's frame
+    EXPECT_EQ(shown.pixel(200, 200), kBlack); // the image is out of view
     EXPECT_EQ(set.GetCurrentCellRect(), CRect(0, 0, 399, 399));
 
     set.GetGrid().SetShowAnnotations(false);
@@ -596,14 +598,15 @@ TEST_F(ImageSetPage, ImagesWithoutSpacingHaveNoRuler)
 
 TEST_F(ImageSetPage, MagnifierIsOutlinedInYellow)
 {
-    ASSERT_NE(set.SetFitMode(1), nullptr);  // back into view
+    ASSERT_NE(set.SetFitMode(1), nullptr); // back into view
     QImage image = Draw();
     QPainter painter(&image);
     EXPECT_TRUE(set.DrawMagnifier(painter, 2.0f, 200, 200, 100, 100));
     painter.end();
     bool yellow = false;
-    for (int x = 140; x < 260 && !yellow; ++x) yellow = image.pixel(x, 150) == kYellow;
+    for (int x = 140; x < 260 && !yellow; ++x)
+        yellow = image.pixel(x, 150) == kYellow;
     EXPECT_TRUE(yellow);
 }
 
-}  // namespace
+} // namespace

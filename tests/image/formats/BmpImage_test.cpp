@@ -30,7 +30,7 @@ struct BmpFixture {
     std::array<std::uint32_t, 3> masks{}; // red, green, blue; 0: the fixed layout of the bit count
 };
 
-std::array<std::uint32_t, 3> effectiveMasks(const BmpFixture& f)
+std::array<std::uint32_t, 3> effectiveMasks(const BmpFixture &f)
 {
     if (f.masks[0])
         return f.masks;
@@ -38,7 +38,7 @@ std::array<std::uint32_t, 3> effectiveMasks(const BmpFixture& f)
                             : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
 }
 
-int colourCount(const BmpFixture& f)
+int colourCount(const BmpFixture &f)
 {
     return f.bitCount > 8 ? 0 : int(f.colorsUsed ? f.colorsUsed : 1u << f.bitCount);
 }
@@ -49,7 +49,7 @@ RGBQUAD tableEntry(int i)
 }
 
 // The colour index of pixel (x, y), y counted from the top.
-int indexAt(const BmpFixture& f, int x, int y)
+int indexAt(const BmpFixture &f, int x, int y)
 {
     return (x + 2 * y) % colourCount(f);
 }
@@ -63,7 +63,7 @@ int shiftOf(std::uint32_t mask)
 }
 
 // A 16- or 32-bit pixel: each channel a level that changes along x and y.
-std::uint32_t packedAt(const BmpFixture& f, int x, int y)
+std::uint32_t packedAt(const BmpFixture &f, int x, int y)
 {
     std::uint32_t pixel = 0;
     const auto masks = effectiveMasks(f);
@@ -75,14 +75,14 @@ std::uint32_t packedAt(const BmpFixture& f, int x, int y)
     return pixel;
 }
 
-void put(QByteArray& b, int at, std::uint32_t value, int bytes)
+void put(QByteArray &b, int at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         b[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
 // One stored row (image row y from the top) at the fixture's depth.
-QByteArray rowBytes(const BmpFixture& f, int y)
+QByteArray rowBytes(const BmpFixture &f, int y)
 {
     const int stride = ((f.width * f.bitCount + 31) / 32) * 4;
     QByteArray row(stride, '\0');
@@ -112,7 +112,7 @@ QByteArray rowBytes(const BmpFixture& f, int y)
     return row;
 }
 
-QByteArray buildBmp(const BmpFixture& f)
+QByteArray buildBmp(const BmpFixture &f)
 {
     const int rows = std::abs(f.height);
     const int colours = colourCount(f);
@@ -157,20 +157,20 @@ QByteArray buildBmp(const BmpFixture& f)
 }
 
 // The colour the image shows at (x, y) from the top, read from its display rows.
-QRgb shownColour(CBmpImage& image, const FrameBits& bits, int x, int y)
+QRgb shownColour(CBmpImage &image, const FrameBits &bits, int x, int y)
 {
     const int bitsPerPixel = image.IsMonochrome() ? 8 : 24;
-    const unsigned char* row =
+    const unsigned char *row =
         bits.get() + std::size_t(image.GetHeight() - 1 - y) * std::size_t(DibStride(image.GetWidth(), bitsPerPixel));
     if (bitsPerPixel == 8) {
-        const RGBQUAD& e = image.GetColorTable()[row[x]];
+        const RGBQUAD &e = image.GetColorTable()[row[x]];
         return qRgb(e.rgbRed, e.rgbGreen, e.rgbBlue);
     }
     return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
 }
 
 // Compares the image with Qt's reading of the same file; masks narrower than 8 bits may round apart.
-void expectShownLikeQt(CBmpImage& image, const QString& file, int tolerance)
+void expectShownLikeQt(CBmpImage &image, const QString &file, int tolerance)
 {
     const QImage qt(file, "BMP");
     ASSERT_FALSE(qt.isNull()) << "Qt cannot read " << file.toStdString();
@@ -237,7 +237,7 @@ class BmpReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(BmpReading, ShowsWhatQtShowsAndSavesAnEqualFile)
 {
-    const BmpFixture& f = GetParam().fixture;
+    const BmpFixture &f = GetParam().fixture;
     TempFiles files;
     const std::string path = files.write("in.bmp", buildBmp(f));
     CBmpImage image;
@@ -277,13 +277,13 @@ TEST_P(BmpReading, ShowsWhatQtShowsAndSavesAnEqualFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDepthsAndHeaders, BmpReading, ::testing::ValuesIn(readCases()),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<ReadCase> &info) { return info.param.label; });
 
 // Malformed files: each is a good file with one field spoiled, and must be refused.
 struct MalformedCase {
-    const char* label;
+    const char *label;
     BmpFixture fixture;
-    std::function<void(QByteArray&)> spoil;
+    std::function<void(QByteArray &)> spoil;
 };
 
 namespace {
@@ -303,43 +303,43 @@ std::vector<MalformedCase> malformedCases()
 {
     const BmpFixture eight = withBits(8);
     return {
-        {"Empty", eight, [](QByteArray& b) { b.clear(); }},
-        {"ShorterThanFileHeader", eight, [](QByteArray& b) { b.resize(10); }},
-        {"NotBM", eight, [](QByteArray& b) { b[0] = 'X'; }},
-        {"InfoHeaderCut", eight, [](QByteArray& b) { b.resize(14 + 20); }},
-        {"CoreHeader", eight, [](QByteArray& b) { put(b, 14, 12, 4); }},
-        {"UnknownHeaderSize", eight, [](QByteArray& b) { put(b, 14, 64, 4); }},
+        {"Empty", eight, [](QByteArray &b) { b.clear(); }},
+        {"ShorterThanFileHeader", eight, [](QByteArray &b) { b.resize(10); }},
+        {"NotBM", eight, [](QByteArray &b) { b[0] = 'X'; }},
+        {"InfoHeaderCut", eight, [](QByteArray &b) { b.resize(14 + 20); }},
+        {"CoreHeader", eight, [](QByteArray &b) { put(b, 14, 12, 4); }},
+        {"UnknownHeaderSize", eight, [](QByteArray &b) { put(b, 14, 64, 4); }},
         {"HeaderLargerThanFile", eight,
-         [](QByteArray& b) {
+         [](QByteArray &b) {
              put(b, 14, 124, 4);
              b.resize(100);
          }},
-        {"WidthZero", eight, [](QByteArray& b) { put(b, 18, 0, 4); }},
-        {"WidthNegative", eight, [](QByteArray& b) { put(b, 18, std::uint32_t(-13), 4); }},
-        {"WidthHuge", eight, [](QByteArray& b) { put(b, 18, 0x7FFFFFFF, 4); }},
-        {"HeightZero", eight, [](QByteArray& b) { put(b, 22, 0, 4); }},
-        {"HeightIntMin", eight, [](QByteArray& b) { put(b, 22, std::uint32_t(INT_MIN), 4); }},
-        {"HeightHuge", eight, [](QByteArray& b) { put(b, 22, 0x7FFFFFFF, 4); }},
-        {"HeightHugeTopDown", eight, [](QByteArray& b) { put(b, 22, std::uint32_t(-0x7FFFFFFF), 4); }},
-        {"BitCount2", eight, [](QByteArray& b) { put(b, 28, 2, 2); }},
-        {"BitCount0", eight, [](QByteArray& b) { put(b, 28, 0, 2); }},
-        {"RunLengthCompressed", eight, [](QByteArray& b) { put(b, 30, kBiRle8, 4); }},
-        {"BitFieldsAt24Bits", withBits(24), [](QByteArray& b) { put(b, 30, kBiBitFields, 4); }},
-        {"MaskZero", withBits(16, kBiBitFields), [](QByteArray& b) { put(b, 58, 0, 4); }},
-        {"MaskNotOneRun", withBits(16, kBiBitFields), [](QByteArray& b) { put(b, 54, 0xF801, 4); }},
-        {"MaskPast16Bits", withBits(16, kBiBitFields), [](QByteArray& b) { put(b, 62, 0x1F0000, 4); }},
-        {"MasksPastEnd", withBits(16, kBiBitFields), [](QByteArray& b) { b.resize(58); }},
-        {"ColoursUsedAboveBits", withBits(4), [](QByteArray& b) { put(b, 46, 17, 4); }},
-        {"TablePastEnd", eight, [](QByteArray& b) { b.resize(54 + 100); }},
-        {"OffsetPastEnd", eight, [](QByteArray& b) { put(b, 10, std::uint32_t(b.size() + 1), 4); }},
-        {"OffsetInsideTable", eight, [](QByteArray& b) { put(b, 10, 54 + 4, 4); }},
-        {"OffsetInsideHeader", eight, [](QByteArray& b) { put(b, 10, 20, 4); }},
-        {"RowsCut", eight, [](QByteArray& b) { b.chop(1); }},
-        {"RowsCut24", withBits(24), [](QByteArray& b) { b.chop(1); }},
+        {"WidthZero", eight, [](QByteArray &b) { put(b, 18, 0, 4); }},
+        {"WidthNegative", eight, [](QByteArray &b) { put(b, 18, std::uint32_t(-13), 4); }},
+        {"WidthHuge", eight, [](QByteArray &b) { put(b, 18, 0x7FFFFFFF, 4); }},
+        {"HeightZero", eight, [](QByteArray &b) { put(b, 22, 0, 4); }},
+        {"HeightIntMin", eight, [](QByteArray &b) { put(b, 22, std::uint32_t(INT_MIN), 4); }},
+        {"HeightHuge", eight, [](QByteArray &b) { put(b, 22, 0x7FFFFFFF, 4); }},
+        {"HeightHugeTopDown", eight, [](QByteArray &b) { put(b, 22, std::uint32_t(-0x7FFFFFFF), 4); }},
+        {"BitCount2", eight, [](QByteArray &b) { put(b, 28, 2, 2); }},
+        {"BitCount0", eight, [](QByteArray &b) { put(b, 28, 0, 2); }},
+        {"RunLengthCompressed", eight, [](QByteArray &b) { put(b, 30, kBiRle8, 4); }},
+        {"BitFieldsAt24Bits", withBits(24), [](QByteArray &b) { put(b, 30, kBiBitFields, 4); }},
+        {"MaskZero", withBits(16, kBiBitFields), [](QByteArray &b) { put(b, 58, 0, 4); }},
+        {"MaskNotOneRun", withBits(16, kBiBitFields), [](QByteArray &b) { put(b, 54, 0xF801, 4); }},
+        {"MaskPast16Bits", withBits(16, kBiBitFields), [](QByteArray &b) { put(b, 62, 0x1F0000, 4); }},
+        {"MasksPastEnd", withBits(16, kBiBitFields), [](QByteArray &b) { b.resize(58); }},
+        {"ColoursUsedAboveBits", withBits(4), [](QByteArray &b) { put(b, 46, 17, 4); }},
+        {"TablePastEnd", eight, [](QByteArray &b) { b.resize(54 + 100); }},
+        {"OffsetPastEnd", eight, [](QByteArray &b) { put(b, 10, std::uint32_t(b.size() + 1), 4); }},
+        {"OffsetInsideTable", eight, [](QByteArray &b) { put(b, 10, 54 + 4, 4); }},
+        {"OffsetInsideHeader", eight, [](QByteArray &b) { put(b, 10, 20, 4); }},
+        {"RowsCut", eight, [](QByteArray &b) { b.chop(1); }},
+        {"RowsCut24", withBits(24), [](QByteArray &b) { b.chop(1); }},
         // Colours used 4; the first pixel names colour 4.
-        {"IndexPastColoursUsed", withBits(8, kBiRgb, 4), [](QByteArray& b) { b[54 + 16] = 4; }},
+        {"IndexPastColoursUsed", withBits(8, kBiRgb, 4), [](QByteArray &b) { b[54 + 16] = 4; }},
         // One colour used; a 1-bit pixel names colour 1.
-        {"OneBitIndexPastColours", withBits(1, kBiRgb, 1), [](QByteArray& b) { b[54 + 4] = char(0x80); }},
+        {"OneBitIndexPastColours", withBits(1, kBiRgb, 1), [](QByteArray &b) { b[54 + 4] = char(0x80); }},
     };
 }
 
@@ -364,7 +364,7 @@ TEST_P(BmpMalformed, IsRefusedQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpoiltFields, BmpMalformed, ::testing::ValuesIn(malformedCases()),
-                         [](const ::testing::TestParamInfo<MalformedCase>& info) {
+                         [](const ::testing::TestParamInfo<MalformedCase> &info) {
                              return std::string(info.param.label);
                          });
 
@@ -437,7 +437,7 @@ TEST(BmpImage, SavingFailsQuietlyWhereNoFileCanBeWritten)
 }
 
 struct JpegExportCase {
-    const char* label;
+    const char *label;
     BmpFixture fixture;
     bool greyJpeg;
 };
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpJpegExport,
                          ::testing::Values(JpegExportCase{"ColourTable", withBits(8), false},
                                            JpegExportCase{"TrueColour", withBits(24), false},
                                            JpegExportCase{"Packed16", withBits(16), false}),
-                         [](const ::testing::TestParamInfo<JpegExportCase>& info) {
+                         [](const ::testing::TestParamInfo<JpegExportCase> &info) {
                              return std::string(info.param.label);
                          });
 

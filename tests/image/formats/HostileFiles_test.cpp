@@ -1,12 +1,12 @@
 // Files that are not what their name promises: FIFOs, devices and folders under an image's name,
 // a file swapped after it was checked, and links planted where we write.
-#include "image/formats/BmpImage.h"
-#include "image/files/OpenFile.h"
 #include "image/dicom/DicomFileRead.h"
 #include "image/dicom/DicomImage.h"
+#include "image/files/OpenFile.h"
+#include "image/files/WholeFile.h"
+#include "image/formats/BmpImage.h"
 #include "image/formats/JpegImage.h"
 #include "image/formats/SeqImage.h"
-#include "image/files/WholeFile.h"
 
 #include "tests/support/DicomBytes.h"
 #include "tests/support/TempFiles.h"
@@ -28,18 +28,18 @@
 
 namespace {
 
-using Loader = std::function<bool(const char* path)>;
+using Loader = std::function<bool(const char *path)>;
 
 struct NamedLoader {
-    const char* name;
+    const char *name;
     Loader load;
 };
 
 const NamedLoader kLoaders[] = {
-    {"DICOM", [](const char* path) { return CDicomImage().Load(path); }},
-    {"bitmap", [](const char* path) { return CBmpImage().Load(path); }},
-    {"JPEG", [](const char* path) { return CJpegImage().Load(path); }},
-    {"SEQ", [](const char* path) { return CSeqImage().Load(path); }},
+    {"DICOM", [](const char *path) { return CDicomImage().Load(path); }},
+    {"bitmap", [](const char *path) { return CBmpImage().Load(path); }},
+    {"JPEG", [](const char *path) { return CJpegImage().Load(path); }},
+    {"SEQ", [](const char *path) { return CSeqImage().Load(path); }},
 };
 
 // A FIFO nobody writes to: a blocking open would wait on it forever.
@@ -49,9 +49,9 @@ TEST(HostileFiles, NonRegularFilesAreRefusedWithoutWaiting)
     const std::string fifo = files.path("image.dcm");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = files.path("");
-    const char* const targets[] = {fifo.c_str(), "/dev/zero", folder.c_str()};
-    for (const NamedLoader& loader : kLoaders)
-        for (const char* target : targets)
+    const char *const targets[] = {fifo.c_str(), "/dev/zero", folder.c_str()};
+    for (const NamedLoader &loader : kLoaders)
+        for (const char *target : targets)
             EXPECT_FALSE(loader.load(target)) << loader.name << " " << target;
 }
 
@@ -78,14 +78,13 @@ TEST(HostileFiles, TheCheckedFileIsTheParsedFileWhateverHappensToItsName)
     const OpenFile checked(path.c_str());
     ASSERT_TRUE(checked.IsOpen());
     const std::string swapped = files.write(
-        "swapped.dcm",
-        QByteArray::fromStdString(NestedSequences(DicomEncoding::ImplicitLittle, 100000, false)));
+        "swapped.dcm", QByteArray::fromStdString(NestedSequences(DicomEncoding::ImplicitLittle, 100000, false)));
     ASSERT_EQ(std::rename(swapped.c_str(), path.c_str()), 0);
 
     DcmFileFormat fileFormat;
     std::string reason;
     ASSERT_TRUE(ReadCheckedDicomFile(checked, fileFormat, EGL_noChange, DCM_MaxReadLength, &reason)) << reason;
-    const Uint16* pixels = nullptr;
+    const Uint16 *pixels = nullptr;
     unsigned long count = 0;
     ASSERT_TRUE(fileFormat.getDataset()->findAndGetUint16Array(DCM_PixelData, pixels, &count).good());
     EXPECT_EQ(count, 128u * 128u);

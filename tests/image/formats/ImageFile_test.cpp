@@ -19,7 +19,7 @@
 #include <string>
 
 struct FormatCase {
-    const char* path;
+    const char *path;
     ImageFormat format;
 };
 
@@ -64,7 +64,7 @@ namespace {
 class TempFolder {
 public:
     // Path of `name` inside the temporary folder (name may hold sub-folders, which are made).
-    std::string path(const QString& name) const
+    std::string path(const QString &name) const
     {
         const QString full = m_dir.filePath(name);
         QDir().mkpath(QFileInfo(full).path());
@@ -75,7 +75,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-bool copyCorpusFile(const QString& corpusName, const std::string& to)
+bool copyCorpusFile(const QString &corpusName, const std::string &to)
 {
     return QFile::copy(pydicomFile(corpusName), QString::fromStdString(to));
 }
@@ -102,18 +102,18 @@ TEST(ImageFile, OpensEachFormatWithItsClassAndKeepsThePath)
     CImageFile bmpFile;
     ASSERT_TRUE(bmpFile.Open(bmp.c_str()));
     EXPECT_EQ(bmpFile.GetPath(), OFString(bmp.c_str())); // never changed to capitals
-    EXPECT_NE(dynamic_cast<CBmpImage*>(bmpFile.GetImage()), nullptr);
+    EXPECT_NE(dynamic_cast<CBmpImage *>(bmpFile.GetImage()), nullptr);
     ASSERT_NE(bmpFile.GetInfo(), nullptr);
     EXPECT_FALSE(bmpFile.GetInfo()->IsDicom());
 
     CImageFile jpegFile;
     ASSERT_TRUE(jpegFile.Open(jpeg.c_str()));
-    EXPECT_NE(dynamic_cast<CJpegImage*>(jpegFile.GetImage()), nullptr);
+    EXPECT_NE(dynamic_cast<CJpegImage *>(jpegFile.GetImage()), nullptr);
     EXPECT_FALSE(jpegFile.GetInfo()->IsDicom());
 
     CImageFile seqFile;
     ASSERT_TRUE(seqFile.Open(seq.c_str()));
-    EXPECT_NE(dynamic_cast<CSeqImage*>(seqFile.GetImage()), nullptr);
+    EXPECT_NE(dynamic_cast<CSeqImage *>(seqFile.GetImage()), nullptr);
     EXPECT_FALSE(seqFile.GetInfo()->IsDicom());
 }
 
@@ -141,13 +141,13 @@ TEST_P(OpenedHeader, ComesConvertedFromTheImagesDataset)
     const std::string path = folder.path(QStringLiteral("gbk.dcm"));
     DicomFixture fixture;
     fixture.specificCharacterSet = "GBK";
-    fixture.patientName = "\xD5\xC5^\xC8\xFD";  // 张^三
+    fixture.patientName = "\xD5\xC5^\xC8\xFD"; // 张^三
     fixture.transferSyntax = GetParam();
     ASSERT_TRUE(writeDicomFixture(QString::fromStdString(path), fixture));
 
     CImageFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
-    CDicomInfo* info = file.GetInfo();
+    CDicomInfo *info = file.GetInfo();
     EXPECT_EQ(info->GetPatientName(), QStringLiteral("张^三"));
     EXPECT_EQ(info->GetTransferSyntax(), GetParam());
     EXPECT_EQ(info->GetPath(), OFString(path.c_str()));
@@ -174,8 +174,8 @@ TEST(ImageFile, WrongContentForTheExtensionFailsAndKeepsWhatWasOpen)
 
     CImageFile file;
     ASSERT_TRUE(file.Open(dicom.c_str()));
-    CDicomImage* image = file.GetImage();
-    CDicomInfo* info = file.GetInfo();
+    CDicomImage *image = file.GetImage();
+    CDicomInfo *info = file.GetInfo();
     EXPECT_FALSE(file.Open(dicomNamedBmp.c_str()));
     EXPECT_FALSE(file.Open(bitmapWithoutExtension.c_str()));
     EXPECT_FALSE(file.Open(folder.path(QStringLiteral("missing.jpg")).c_str()));

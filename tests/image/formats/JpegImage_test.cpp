@@ -1,5 +1,5 @@
-#include "image/formats/BmpImage.h"
 #include "image/files/JpegFile.h"
+#include "image/formats/BmpImage.h"
 #include "image/formats/JpegImage.h"
 
 #include "platform/Notifier.h"
@@ -32,7 +32,7 @@ QImage picture(int width, int height, QImage::Format format)
 }
 
 // Writes `image` as a JPEG file with Qt's own writer (libjpeg underneath).
-std::string writeWithQt(const TempFiles& files, const char* name, const QImage& image, bool progressive = false)
+std::string writeWithQt(const TempFiles &files, const char *name, const QImage &image, bool progressive = false)
 {
     const std::string path = files.path(name);
     QImageWriter writer(QString::fromStdString(path), "JPEG");
@@ -42,15 +42,15 @@ std::string writeWithQt(const TempFiles& files, const char* name, const QImage& 
     return path;
 }
 
-QRgb shownColour(const unsigned char* bits, int width, int height, int x, int y)
+QRgb shownColour(const unsigned char *bits, int width, int height, int x, int y)
 {
-    const unsigned char* p =
+    const unsigned char *p =
         bits + std::size_t(height - 1 - y) * std::size_t(DibStride(width, 24)) + 3 * std::size_t(x);
     return qRgb(p[2], p[1], p[0]);
 }
 
 // Our decoding against Qt's decoding of the same file: both are libjpeg, so they agree closely.
-void expectShownLikeQt(CJpegImage& image, const std::string& path)
+void expectShownLikeQt(CJpegImage &image, const std::string &path)
 {
     const QImage qt(QString::fromStdString(path), "JPEG");
     ASSERT_FALSE(qt.isNull());
@@ -69,10 +69,10 @@ void expectShownLikeQt(CJpegImage& image, const std::string& path)
 }
 
 // A CMYK JPEG with an Adobe marker, as Photoshop writes them, written through libjpeg directly.
-std::string writeCmykJpeg(const TempFiles& files, int width, int height)
+std::string writeCmykJpeg(const TempFiles &files, int width, int height)
 {
     const std::string path = files.path("cmyk.jpg");
-    FILE* out = std::fopen(path.c_str(), "wb");
+    FILE *out = std::fopen(path.c_str(), "wb");
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -106,7 +106,7 @@ std::string writeCmykJpeg(const TempFiles& files, int width, int height)
 } // namespace
 
 struct JpegKind {
-    const char* label;
+    const char *label;
     QImage::Format format;
     bool progressive;
 };
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JpegReading,
                                            JpegKind{"Grey", QImage::Format_Grayscale8, false},
                                            JpegKind{"ColourProgressive", QImage::Format_RGB32, true},
                                            JpegKind{"GreyProgressive", QImage::Format_Grayscale8, true}),
-                         [](const ::testing::TestParamInfo<JpegKind>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<JpegKind> &info) { return std::string(info.param.label); });
 
 TEST(JpegImage, CmykFileIsShownInColour)
 {
@@ -204,14 +204,14 @@ TEST(JpegImage, LowerQualityMakesASmallerFile)
 
 // Damaged files: each answers false without a message, and never hangs.
 struct DamagedCase {
-    const char* label;
-    std::function<QByteArray(const QByteArray& good)> damage;
+    const char *label;
+    std::function<QByteArray(const QByteArray &good)> damage;
 };
 
 namespace {
 
 // Index just past the first start-of-scan segment's header: where the entropy-coded data begins.
-int scanDataStart(const QByteArray& jpeg)
+int scanDataStart(const QByteArray &jpeg)
 {
     const int sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
     return sos + 2 + ((std::uint8_t(jpeg[sos + 2]) << 8) | std::uint8_t(jpeg[sos + 3]));
@@ -220,19 +220,19 @@ int scanDataStart(const QByteArray& jpeg)
 std::vector<DamagedCase> damagedCases()
 {
     return {
-        {"Empty", [](const QByteArray&) { return QByteArray(); }},
-        {"Text", [](const QByteArray&) { return QByteArray("not a picture at all"); }},
-        {"StartMarkerOnly", [](const QByteArray&) { return QByteArray("\xFF\xD8", 2); }},
-        {"CutInHeaders", [](const QByteArray& g) { return g.left(scanDataStart(g) / 2); }},
-        {"CutAtScanStart", [](const QByteArray& g) { return g.left(scanDataStart(g)); }},
-        {"CutHalfwayThroughScan", [](const QByteArray& g) { return g.left((scanDataStart(g) + g.size()) / 2); }},
-        {"CutBeforeEndMarker", [](const QByteArray& g) { return g.left(g.size() - 40); }},
+        {"Empty", [](const QByteArray &) { return QByteArray(); }},
+        {"Text", [](const QByteArray &) { return QByteArray("not a picture at all"); }},
+        {"StartMarkerOnly", [](const QByteArray &) { return QByteArray("\xFF\xD8", 2); }},
+        {"CutInHeaders", [](const QByteArray &g) { return g.left(scanDataStart(g) / 2); }},
+        {"CutAtScanStart", [](const QByteArray &g) { return g.left(scanDataStart(g)); }},
+        {"CutHalfwayThroughScan", [](const QByteArray &g) { return g.left((scanDataStart(g) + g.size()) / 2); }},
+        {"CutBeforeEndMarker", [](const QByteArray &g) { return g.left(g.size() - 40); }},
         // The scan data ends early with the end-of-image marker.
         {"EndMarkerInsideScan",
-         [](const QByteArray& g) { return g.left((scanDataStart(g) + g.size()) / 2) + QByteArray("\xFF\xD9", 2); }},
+         [](const QByteArray &g) { return g.left((scanDataStart(g) + g.size()) / 2) + QByteArray("\xFF\xD9", 2); }},
         // A restart marker where none is expected in the middle of the scan.
         {"StrayMarkerInScan",
-         [](const QByteArray& g) {
+         [](const QByteArray &g) {
              QByteArray b = g;
              const int at = (scanDataStart(g) + g.size()) / 2;
              b[at] = char(0xFF);
@@ -241,7 +241,7 @@ std::vector<DamagedCase> damagedCases()
          }},
         // Width 0 in the frame header.
         {"ZeroWidth",
-         [](const QByteArray& g) {
+         [](const QByteArray &g) {
              QByteArray b = g;
              const int sof = b.indexOf(QByteArray("\xFF\xC0", 2));
              b[sof + 7] = 0;
@@ -272,7 +272,7 @@ TEST_P(JpegDamaged, IsRefusedQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, JpegDamaged, ::testing::ValuesIn(damagedCases()),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
+                         [](const ::testing::TestParamInfo<DamagedCase> &info) {
                              return std::string(info.param.label);
                          });
 
@@ -307,7 +307,7 @@ TEST(JpegImage, AnswersOfAFileWithoutFramesOrWindow)
 
 // The shared writer on its own, as the DICOM, bitmap and SEQ images use it.
 struct WriterCase {
-    const char* label;
+    const char *label;
     int bitsPerPixel;
     bool colourTable; // 8 bits: a colour table (else a grey ramp)
     bool greyFile;
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, JpegWriter,
                          ::testing::Values(WriterCase{"GreyRamp8", 8, false, true},
                                            WriterCase{"ColourTable8", 8, true, false},
                                            WriterCase{"Bgr24", 24, false, false}),
-                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                         [](const ::testing::TestParamInfo<WriterCase> &info) {
                              return std::string(info.param.label);
                          });
 

@@ -20,13 +20,13 @@ struct SeqFields {
     std::uint32_t frames = 2;
 };
 
-void put(QByteArray& b, int at, std::uint32_t value, int bytes)
+void put(QByteArray &b, int at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         b[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
-QByteArray seqHeader(const SeqFields& f)
+QByteArray seqHeader(const SeqFields &f)
 {
     QByteArray h(20, '\0');
     put(h, 0, 0xABCD, 2);       // not read
@@ -41,7 +41,7 @@ QByteArray seqHeader(const SeqFields& f)
 }
 
 // A whole file: the header, then each frame's bytes numbered from 16 * frame so frames differ.
-QByteArray seqFile(const SeqFields& f)
+QByteArray seqFile(const SeqFields &f)
 {
     QByteArray file = seqHeader(f);
     for (std::uint32_t frame = 0; frame < f.frames; ++frame)
@@ -53,7 +53,7 @@ QByteArray seqFile(const SeqFields& f)
 } // namespace
 
 struct HeaderCase {
-    const char* label;
+    const char *label;
     SeqFields fields;
     std::uint64_t fileSize;
     bool accepted;
@@ -65,7 +65,7 @@ TEST_P(SeqHeaderCheck, FitsTheFileOrIsRefused)
 {
     const QByteArray header = seqHeader(GetParam().fields);
     SeqHeader parsed;
-    EXPECT_EQ(ParseSeqHeader(reinterpret_cast<const unsigned char*>(header.constData()), GetParam().fileSize, parsed),
+    EXPECT_EQ(ParseSeqHeader(reinterpret_cast<const unsigned char *>(header.constData()), GetParam().fileSize, parsed),
               GetParam().accepted);
     if (GetParam().accepted) {
         EXPECT_EQ(std::uint32_t(parsed.width), GetParam().fields.width);

@@ -32,7 +32,7 @@ TEST(CoordMapping, Defaults)
 }
 
 struct MappingCase {
-    const char* name;
+    const char *name;
     float zoom;
     int width;
     int height;
@@ -46,7 +46,7 @@ class MappingCases : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(MappingCases, BothWaysAndBack)
 {
-    const MappingCase& c = GetParam();
+    const MappingCase &c = GetParam();
     const CCoordMapping m = mapping(c.zoom, c.width, c.height, c.centreX, c.centreY);
 
     CFloatPoint p = c.screen;
@@ -76,17 +76,16 @@ TEST_P(MappingCases, BothWaysAndBack)
 
 INSTANTIATE_TEST_SUITE_P(
     CoordMapping, MappingCases,
-    ::testing::Values(
-        MappingCase{"NewMappingOrigin", 1.0f, 512, 512, 0, 0, {0, 0}, {256, 256}},
-        MappingCase{"ZoomTwoCorner", 2.0f, 512, 512, 300, 200, {-212, -312}, {0, 0}},
-        MappingCase{"ZoomTwoCentre", 2.0f, 512, 512, 300, 200, {300, 200}, {256, 256}},
-        MappingCase{"QuarterZoom", 0.25f, 800, 600, 100, 100, {0, 25}, {0, 0}},
-        MappingCase{"FourTimesNonSquare", 4.0f, 256, 128, 400, 300, {404, 298}, {129, 63.5f}},
-        MappingCase{"Fractions", 1.5f, 100, 60, 75.5f, 45.25f, {3.5f, 5.5f}, {2, 3.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(MappingCase{"NewMappingOrigin", 1.0f, 512, 512, 0, 0, {0, 0}, {256, 256}},
+                      MappingCase{"ZoomTwoCorner", 2.0f, 512, 512, 300, 200, {-212, -312}, {0, 0}},
+                      MappingCase{"ZoomTwoCentre", 2.0f, 512, 512, 300, 200, {300, 200}, {256, 256}},
+                      MappingCase{"QuarterZoom", 0.25f, 800, 600, 100, 100, {0, 25}, {0, 0}},
+                      MappingCase{"FourTimesNonSquare", 4.0f, 256, 128, 400, 300, {404, 298}, {129, 63.5f}},
+                      MappingCase{"Fractions", 1.5f, 100, 60, 75.5f, 45.25f, {3.5f, 5.5f}, {2, 3.5f}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct IntegerCase {
-    const char* name;
+    const char *name;
     float zoom;
     float centre;
     CPoint screen;
@@ -97,19 +96,19 @@ class IntegerPointCases : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerPointCases, TruncatedTowardZero)
 {
-    const IntegerCase& c = GetParam();
+    const IntegerCase &c = GetParam();
     const CCoordMapping m = mapping(c.zoom, 512, 512, c.centre, c.centre);
     CPoint p = c.screen;
     m.ScreenToImage(p);
     EXPECT_EQ(p, c.image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CoordMapping, IntegerPointCases,
-    ::testing::Values(IntegerCase{"ThirdsTruncated", 3.0f, 0, {10, 10}, {259, 259}},  // 259.33
-                      IntegerCase{"AlmostNextPixel", 2.0f, 0, {-510, -510}, {1, 1}},  // 1.0
-                      IntegerCase{"NegativeTowardZero", 2.0f, 0, {-515, -513}, {-1, 0}}),  // -1.5, -0.5
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CoordMapping, IntegerPointCases,
+                         ::testing::Values(IntegerCase{"ThirdsTruncated", 3.0f, 0, {10, 10}, {259, 259}}, // 259.33
+                                           IntegerCase{"AlmostNextPixel", 2.0f, 0, {-510, -510}, {1, 1}}, // 1.0
+                                           IntegerCase{
+                                               "NegativeTowardZero", 2.0f, 0, {-515, -513}, {-1, 0}}), // -1.5, -0.5
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CoordMapping, UnusableZoomMapsAsOne)
 {
@@ -128,12 +127,12 @@ TEST(CoordMapping, UnusableZoomMapsAsOne)
 TEST(CoordMapping, PixelSpacingRowFirstColumnSecond)
 {
     CCoordMapping m;
-    m.SetPixelSpacing(0.5f, 0.25f);  // row spacing (vertical), column spacing (horizontal)
+    m.SetPixelSpacing(0.5f, 0.25f); // row spacing (vertical), column spacing (horizontal)
     EXPECT_FLOAT_EQ(m.m_fSpacingY, 0.5f);
     EXPECT_FLOAT_EQ(m.m_fSpacingX, 0.25f);
     EXPECT_TRUE(m.m_bSpacingKnown);
 
-    m.SetPixelSpacing(0.0f, 0.0f);  // an image without Pixel Spacing
+    m.SetPixelSpacing(0.0f, 0.0f); // an image without Pixel Spacing
     EXPECT_FLOAT_EQ(m.m_fSpacingY, 0.0f);
     EXPECT_FLOAT_EQ(m.m_fSpacingX, 0.0f);
     EXPECT_FALSE(m.m_bSpacingKnown);
@@ -164,15 +163,21 @@ struct RoundCase {
 TEST(CoordRounding, AddHalfThenTruncateTowardZero)
 {
     const RoundCase cases[] = {
-        {2.4f, 2, 2},  {2.5f, 3, 2},   {2.6f, 3, 2},   {-0.4f, 0, 0},
-        {-0.6f, 0, 0}, {-1.2f, 0, -1}, {-1.7f, -1, -1}, {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+        {2.4f, 2, 2},
+        {2.5f, 3, 2},
+        {2.6f, 3, 2},
+        {-0.4f, 0, 0},
+        {-0.6f, 0, 0},
+        {-1.2f, 0, -1},
+        {-1.7f, -1, -1},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0},
         {1e20f, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
         {-1e20f, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
     };
-    for (const RoundCase& c : cases) {
+    for (const RoundCase &c : cases) {
         EXPECT_EQ(RoundCoord(c.value), c.rounded) << c.value;
         EXPECT_EQ(TruncCoord(c.value), c.truncated) << c.value;
     }
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ std::unique_ptr<std::uint8_t[]> rows(int width, int height, int bitCount, std::u
 TEST(DibAdopt, TakesTheRowsOverWithoutCopying)
 {
     auto bits = rows(5, 3, 8, 7);
-    const std::uint8_t* memory = bits.get();
+    const std::uint8_t *memory = bits.get();
     CDib dib;
     ASSERT_TRUE(dib.Adopt(std::move(bits), 5, 3, 8, nullptr, 0));
     EXPECT_EQ(bits, nullptr);
@@ -51,7 +51,7 @@ TEST(DibAdopt, CopiesTheGivenColourTable)
 }
 
 struct Refusal {
-    const char* name;
+    const char *name;
     int width;
     int height;
     int bitCount;
@@ -62,12 +62,12 @@ class DibAdoptRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(DibAdoptRefuses, KeepsTheBitmapAndLeavesTheRowsToTheCaller)
 {
-    const Refusal& r = GetParam();
+    const Refusal &r = GetParam();
     CDib dib;
     ASSERT_TRUE(dib.Create(2, 2, 8, nullptr, 0));
-    const std::uint8_t* before = dib.GetBits();
+    const std::uint8_t *before = dib.GetBits();
     auto bits = r.nullBits ? nullptr : rows(4, 4, 24, 1);
-    const std::uint8_t* offered = bits.get();
+    const std::uint8_t *offered = bits.get();
 
     EXPECT_FALSE(dib.Adopt(std::move(bits), r.width, r.height, r.bitCount, nullptr, 0));
     EXPECT_EQ(bits.get(), offered);
@@ -76,11 +76,10 @@ TEST_P(DibAdoptRefuses, KeepsTheBitmapAndLeavesTheRowsToTheCaller)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DibAdoptRefuses,
-                         ::testing::Values(Refusal{"NoRows", 4, 4, 24, true},
-                                           Refusal{"ZeroWidth", 0, 4, 24, false},
+                         ::testing::Values(Refusal{"NoRows", 4, 4, 24, true}, Refusal{"ZeroWidth", 0, 4, 24, false},
                                            Refusal{"NegativeHeight", 4, -1, 24, false},
                                            Refusal{"SixteenBits", 4, 4, 16, false},
                                            Refusal{"TooLarge", 1 << 20, 1 << 12, 24, false}),
-                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

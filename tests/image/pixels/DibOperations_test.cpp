@@ -1,5 +1,5 @@
-#include "image/pixels/Dib.h"
 #include "image/geometry/FloatGeometry.h"
+#include "image/pixels/Dib.h"
 
 #include "tests/image/pixels/DibPixels.h"
 
@@ -20,25 +20,28 @@ namespace {
 const Rows kPicture = {{1, 2, 3}, {4, 5, 6}};
 
 struct GeometryCase {
-    const char* name;
-    std::function<bool(CDib&)> operation;
+    const char *name;
+    std::function<bool(CDib &)> operation;
     Rows expected;
 };
 
 const GeometryCase kGeometryCases[] = {
-    {"FlipHorizontal", [](CDib& d) { return d.FlipHorizontal(); }, {{3, 2, 1}, {6, 5, 4}}},
-    {"FlipVertical", [](CDib& d) { return d.FlipVertical(); }, {{4, 5, 6}, {1, 2, 3}}},
-    {"Rotate90", [](CDib& d) { return d.Rotate90(); }, {{4, 1}, {5, 2}, {6, 3}}},
-    {"Rotate90Twice", [](CDib& d) { return d.Rotate90() && d.Rotate90(); }, {{6, 5, 4}, {3, 2, 1}}},
-    {"Rotate90FourTimes", [](CDib& d) { return d.Rotate90() && d.Rotate90() && d.Rotate90() && d.Rotate90(); },
+    {"FlipHorizontal", [](CDib &d) { return d.FlipHorizontal(); }, {{3, 2, 1}, {6, 5, 4}}},
+    {"FlipVertical", [](CDib &d) { return d.FlipVertical(); }, {{4, 5, 6}, {1, 2, 3}}},
+    {"Rotate90", [](CDib &d) { return d.Rotate90(); }, {{4, 1}, {5, 2}, {6, 3}}},
+    {"Rotate90Twice", [](CDib &d) { return d.Rotate90() && d.Rotate90(); }, {{6, 5, 4}, {3, 2, 1}}},
+    {"Rotate90FourTimes", [](CDib &d) { return d.Rotate90() && d.Rotate90() && d.Rotate90() && d.Rotate90(); },
      kPicture},
 };
 
 // At 24 bits the picture value v becomes blue v, green 100 + v, red 200 + v, so a channel mix-up
 // shows.
-Bgr colourOf(int v) { return Bgr(v, 100 + v, 200 + v); }
+Bgr colourOf(int v)
+{
+    return Bgr(v, 100 + v, 200 + v);
+}
 
-void makePicture(CDib& dib, int bitCount, const Rows& rows)
+void makePicture(CDib &dib, int bitCount, const Rows &rows)
 {
     if (bitCount != 24) {
         makeIndexed(dib, bitCount, rows);
@@ -50,7 +53,7 @@ void makePicture(CDib& dib, int bitCount, const Rows& rows)
             setBgr(dib, x, y, colourOf(rows[y][x]));
 }
 
-void expectPicture(CDib& dib, int bitCount, const Rows& expected)
+void expectPicture(CDib &dib, int bitCount, const Rows &expected)
 {
     ASSERT_EQ(dib.GetHeight(), int(expected.size()));
     ASSERT_EQ(dib.GetWidth(), int(expected[0].size()));
@@ -67,7 +70,7 @@ class DibGeometry : public ::testing::TestWithParam<std::tuple<GeometryCase, int
 
 TEST_P(DibGeometry, MovesEveryPixelWhereItBelongs)
 {
-    const auto& [c, bitCount] = GetParam();
+    const auto &[c, bitCount] = GetParam();
     CDib dib;
     makePicture(dib, bitCount, kPicture);
     ASSERT_TRUE(c.operation(dib));
@@ -78,7 +81,7 @@ TEST_P(DibGeometry, MovesEveryPixelWhereItBelongs)
 
 INSTANTIATE_TEST_SUITE_P(Depths, DibGeometry,
                          ::testing::Combine(::testing::ValuesIn(kGeometryCases), ::testing::Values(4, 8, 24)),
-                         [](const auto& info) {
+                         [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_bits" +
                                     std::to_string(std::get<1>(info.param));
                          });
@@ -153,7 +156,7 @@ TEST(DibNegative, IndexedBitmapsInvertTheTableNotThePixels)
         expectPicture(dib, bitCount, kPicture);
         const int last = (1 << bitCount) - 1;
         EXPECT_EQ(tableEntry(dib, 0), Bgr(255, 255, 255));
-        EXPECT_EQ(tableEntry(dib, last), Bgr(255 - last, 255 - last, 255 - last));  // ramp entry i is i
+        EXPECT_EQ(tableEntry(dib, last), Bgr(255 - last, 255 - last, 255 - last)); // ramp entry i is i
         EXPECT_EQ(dib.GetColorTable()[1].rgbReserved, 9);
     }
 }
@@ -174,7 +177,10 @@ TEST(DibOperations, EveryOperationFailsWithoutBits)
 
 // ---- smoothing ----------------------------------------------------------------------------
 
-Rows uniform(int width, int height, int value) { return Rows(height, std::vector<int>(width, value)); }
+Rows uniform(int width, int height, int value)
+{
+    return Rows(height, std::vector<int>(width, value));
+}
 
 TEST(DibSmooth, EightBitsScaleTheSumByPoint111)
 {
@@ -229,7 +235,7 @@ TEST(DibSmooth, TwentyFourBitsDivideEachChannelByNine)
 
 TEST(DibSmooth, TinyBitmapsHaveNoInteriorToChange)
 {
-    for (const Rows& picture : {Rows{{7}}, Rows{{1, 2}, {3, 4}}, Rows{{1, 2, 3}, {4, 5, 6}}}) {
+    for (const Rows &picture : {Rows{{7}}, Rows{{1, 2}, {3, 4}}, Rows{{1, 2, 3}, {4, 5, 6}}}) {
         for (int bitCount : {8, 24}) {
             SCOPED_TRACE(bitCount);
             CDib dib;
@@ -264,8 +270,10 @@ TEST_P(DibSharpen, NineTimesTheCentreLessTheEightNeighbours)
 {
     const SharpenCase c = GetParam();
     CDib dib;
-    makeIndexed(dib, 8, {{c.surround, c.surround, c.surround}, {c.surround, c.centre, c.surround},
-                         {c.surround, c.surround, c.surround}});
+    makeIndexed(dib, 8,
+                {{c.surround, c.surround, c.surround},
+                 {c.surround, c.centre, c.surround},
+                 {c.surround, c.surround, c.surround}});
     ASSERT_TRUE(dib.Sharpen());
     EXPECT_EQ(index(dib, 1, 1), c.expected);
     EXPECT_EQ(index(dib, 0, 0), c.surround);
@@ -273,11 +281,11 @@ TEST_P(DibSharpen, NineTimesTheCentreLessTheEightNeighbours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DibSharpen,
-                         ::testing::Values(SharpenCase{200, 100, 255},  // 1000, capped
-                                           SharpenCase{0, 50, 255},     // |-400|, capped
-                                           SharpenCase{77, 77, 77},     // flat area unchanged
-                                           SharpenCase{110, 100, 190},  // 990 - 800
-                                           SharpenCase{10, 20, 70}));   // |90 - 160|
+                         ::testing::Values(SharpenCase{200, 100, 255}, // 1000, capped
+                                           SharpenCase{0, 50, 255},    // |-400|, capped
+                                           SharpenCase{77, 77, 77},    // flat area unchanged
+                                           SharpenCase{110, 100, 190}, // 990 - 800
+                                           SharpenCase{10, 20, 70}));  // |90 - 160|
 
 TEST(DibSharpen, EveryResultComesFromTheValuesBefore)
 {
@@ -306,8 +314,8 @@ Rows noise(int width, int height)
 {
     Rows rows(height, std::vector<int>(width));
     unsigned state = 12345;
-    for (auto& row : rows)
-        for (int& v : row) {
+    for (auto &row : rows)
+        for (int &v : row) {
             state = state * 1103515245u + 12345u;
             v = int((state >> 16) & 0xFF);
         }
@@ -340,16 +348,16 @@ TEST(DibSharpen, TwentyFourBitsMatchTheTemplateFilterPerChannel)
 
     CDib blue, green, red;
     Rows greenRows = channels[1], redRows = channels[2];
-    for (auto& row : greenRows)
-        for (int& v : row)
+    for (auto &row : greenRows)
+        for (int &v : row)
             v = 255 - v;
-    for (auto& row : redRows)
-        for (int& v : row)
+    for (auto &row : redRows)
+        for (int &v : row)
             v /= 2;
     makeIndexed(blue, 8, channels[0]);
     makeIndexed(green, 8, greenRows);
     makeIndexed(red, 8, redRows);
-    for (CDib* plane : {&blue, &green, &red})
+    for (CDib *plane : {&blue, &green, &red})
         ASSERT_TRUE(CDib::ApplyTemplate(plane->GetBits(), 13, 9, 3, 3, 1, 1, kSharpenKernel, 1.0f));
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 13; ++x)
@@ -358,12 +366,12 @@ TEST(DibSharpen, TwentyFourBitsMatchTheTemplateFilterPerChannel)
 }
 
 // One column, rows given top first, filtered with a kernel of one column.
-Rows filterColumn(const Rows& rows, int kernelRows, int centreRow, const float* kernel, float coef, bool* ok)
+Rows filterColumn(const Rows &rows, int kernelRows, int centreRow, const float *kernel, float coef, bool *ok)
 {
     CDib dib;
     makeIndexed(dib, 8, rows);
-    *ok = CDib::ApplyTemplate(dib.GetBits(), dib.GetWidth(), dib.GetHeight(), kernelRows, 1, 0, centreRow, kernel,
-                              coef);
+    *ok =
+        CDib::ApplyTemplate(dib.GetBits(), dib.GetWidth(), dib.GetHeight(), kernelRows, 1, 0, centreRow, kernel, coef);
     return indices(dib);
 }
 
@@ -395,9 +403,9 @@ TEST(DibTemplate, RefusesArgumentsThatWouldReachOutsideTheRows)
     CDib dib;
     makeIndexed(dib, 8, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     const float k[9] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
-    std::uint8_t* bits = dib.GetBits();
-    EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 3, 3, 3, 1, k, 1.0f));   // centre column past the kernel
-    EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 3, 3, 1, 3, k, 1.0f));   // centre row past the kernel
+    std::uint8_t *bits = dib.GetBits();
+    EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 3, 3, 3, 1, k, 1.0f)); // centre column past the kernel
+    EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 3, 3, 1, 3, k, 1.0f)); // centre row past the kernel
     EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 3, 3, -1, 1, k, 1.0f));
     EXPECT_FALSE(CDib::ApplyTemplate(bits, 3, 3, 0, 3, 0, 0, k, 1.0f));
     EXPECT_FALSE(CDib::ApplyTemplate(bits, 0, 3, 3, 3, 1, 1, k, 1.0f));
@@ -444,14 +452,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TableSpot{10, 100, {24, 255, 0}}, TableSpot{10, 130, {255, 251, 0}},
                       TableSpot{10, 200, {255, 28, 28}}, TableSpot{10, 64, {64, 64, 64}},
                       // hot metal 1
-                      TableSpot{11, 10, {40, 0, 0}}, TableSpot{11, 70, {255, 0, 20}},
-                      TableSpot{11, 130, {0, 4, 255}}, TableSpot{11, 200, {28, 255, 255}},
-                      TableSpot{11, 128, {128, 128, 128}},
+                      TableSpot{11, 10, {40, 0, 0}}, TableSpot{11, 70, {255, 0, 20}}, TableSpot{11, 130, {0, 4, 255}},
+                      TableSpot{11, 200, {28, 255, 255}}, TableSpot{11, 128, {128, 128, 128}},
                       // hot metal 2
                       TableSpot{12, 5, {50, 0, 0}}, TableSpot{12, 20, {24, 255, 21}}, TableSpot{12, 40, {56, 0, 0}},
                       TableSpot{12, 70, {255, 0, 20}}, TableSpot{12, 150, {0, 84, 255}},
                       TableSpot{12, 255, {248, 255, 255}}, TableSpot{12, 16, {16, 16, 16}}),
-    [](const auto& info) {
+    [](const auto &info) {
         return "scheme" + std::to_string(info.param.scheme) + "_entry" + std::to_string(info.param.entry);
     });
 
@@ -511,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // hot metal 2: f(63) = 221, f(105) = 265 kept as its low byte 9
                       PixelSpot{12, {0, 0, 0}, {0, 0, 221}}, PixelSpot{12, {64, 0, 0}, {0, 9, 0}},
                       PixelSpot{12, {127, 0, 0}, {221, 168, 0}}),
-    [](const auto& info) {
+    [](const auto &info) {
         return "scheme" + std::to_string(info.param.scheme) + "_value" + std::to_string(std::get<0>(info.param.before));
     });
 
@@ -546,7 +553,7 @@ TEST(DibPseudoColour, TwentyFourBitGreyRampSpansTheScheme)
 // ---- outline tracing ------------------------------------------------------------------------
 
 // A width x height 8-bit bitmap of value 200 with a dark disc of value 20.
-void makeDisc(CDib& dib, int width, int height, int cx, int cy, int radius)
+void makeDisc(CDib &dib, int width, int height, int cx, int cy, int radius)
 {
     Rows rows(height, std::vector<int>(width, 200));
     for (int y = 0; y < height; ++y)
@@ -556,7 +563,7 @@ void makeDisc(CDib& dib, int width, int height, int cx, int cy, int radius)
     makeIndexed(dib, 8, rows);
 }
 
-std::vector<CPoint> trace(const CDib& dib, int x, int y, int room)
+std::vector<CPoint> trace(const CDib &dib, int x, int y, int room)
 {
     std::vector<CFloatPoint> outline(room);
     const int count = dib.TraceRegion(x, y, outline.data(), room);
@@ -583,7 +590,7 @@ TEST(DibTrace, OutlineOfADiscRunsAlongTheBackgroundTouchingIt)
                                           {3, 2}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 7}};
     EXPECT_EQ(points, expected);
     // Every point is background next to the disc.
-    for (const CPoint& p : points) {
+    for (const CPoint &p : points) {
         EXPECT_EQ(index(dib, p.x, p.y), 200);
         bool touches = false;
         for (int dy = -1; dy <= 1; ++dy)
@@ -601,7 +608,7 @@ TEST(DibTrace, RegionReachingTheBorderIsOutlinedInsideTheBitmap)
     ASSERT_GE(points.size(), 3u);
     EXPECT_EQ(points.front(), CPoint(0, 3));
     for (size_t i = 0; i < points.size(); ++i) {
-        const CPoint& p = points[i];
+        const CPoint &p = points[i];
         EXPECT_TRUE(p.x >= 0 && p.x < 8 && p.y >= 0 && p.y < 6) << p.x << "," << p.y;
         if (i > 0) {
             EXPECT_LE(std::abs(p.x - points[i - 1].x), 1);
@@ -615,7 +622,7 @@ TEST(DibTrace, StopsWhenTheCallersRoomIsFull)
     CDib dib;
     makeDisc(dib, 9, 9, 4, 4, 2);
     CFloatPoint outline[6];
-    std::memset(static_cast<void*>(outline), 0, sizeof outline);
+    std::memset(static_cast<void *>(outline), 0, sizeof outline);
     outline[4] = CFloatPoint(-7.0f, -7.0f);
     EXPECT_EQ(dib.TraceRegion(4, 4, outline, 4), 4);
     EXPECT_EQ(outline[3], CFloatPoint(7.0f, 4.0f));
@@ -627,7 +634,7 @@ TEST(DibTrace, NoOutlineAnswersZeroOrTheStartAlone)
     CDib dib;
     makeIndexed(dib, 8, uniform(5, 5, 20));
     CFloatPoint outline[25];
-    EXPECT_EQ(dib.TraceRegion(2, 2, outline, 25), 0);  // nothing differs below the seed
+    EXPECT_EQ(dib.TraceRegion(2, 2, outline, 25), 0); // nothing differs below the seed
 
     // A single bright pixel below the seed, nothing bright around it: the start point alone.
     setIndex(dib, 2, 3, 200);
@@ -652,4 +659,4 @@ TEST(DibTrace, OnlyEightBitBitmapsAreTraced)
     EXPECT_EQ(nibbles.TraceRegion(1, 0, outline, 6), 0);
 }
 
-}  // namespace
+} // namespace

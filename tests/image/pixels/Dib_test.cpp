@@ -43,20 +43,19 @@ TEST_P(DibLayout, CreateGivesZeroedRowsPaddedToFourBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DibLayout,
-                         ::testing::Values(LayoutCase{5, 3, 8, 8, 24, 256},   // 5 bytes padded to 8
-                                           LayoutCase{5, 3, 24, 16, 48, 0},   // 15 bytes padded to 16
-                                           LayoutCase{5, 3, 4, 4, 12, 16},    // 3 bytes padded to 4
-                                           LayoutCase{3, 2, 24, 12, 24, 0},   // 9 bytes padded to 12
-                                           LayoutCase{4, 2, 24, 12, 24, 0},   // exactly 12
-                                           LayoutCase{1, 1, 8, 4, 4, 256},
-                                           LayoutCase{8, 1, 4, 4, 4, 16}));
+                         ::testing::Values(LayoutCase{5, 3, 8, 8, 24, 256}, // 5 bytes padded to 8
+                                           LayoutCase{5, 3, 24, 16, 48, 0}, // 15 bytes padded to 16
+                                           LayoutCase{5, 3, 4, 4, 12, 16},  // 3 bytes padded to 4
+                                           LayoutCase{3, 2, 24, 12, 24, 0}, // 9 bytes padded to 12
+                                           LayoutCase{4, 2, 24, 12, 24, 0}, // exactly 12
+                                           LayoutCase{1, 1, 8, 4, 4, 256}, LayoutCase{8, 1, 4, 4, 4, 16}));
 
 TEST(Dib, BottomRowComesFirstInMemory)
 {
     CDib dib;
     makeIndexed(dib, 8, {{1, 2, 3}, {4, 5, 6}});
     // Stride 4: the bottom image row (4 5 6) is memory row 0.
-    const std::uint8_t* bits = dib.GetBits();
+    const std::uint8_t *bits = dib.GetBits();
     EXPECT_EQ(bits[0], 4);
     EXPECT_EQ(bits[2], 6);
     EXPECT_EQ(bits[4], 1);
@@ -69,9 +68,9 @@ TEST(Dib, CreateRefusesWhatItCannotHold)
     struct Bad {
         int width, height, bitCount;
     };
-    const Bad cases[] = {{5, 3, 16}, {5, 3, 32},  {5, 3, 1},        {5, 3, 0},         {0, 3, 8},
+    const Bad cases[] = {{5, 3, 16}, {5, 3, 32},  {5, 3, 1},   {5, 3, 0},        {0, 3, 8},
                          {5, 0, 8},  {-4, 3, 24}, {5, -1, 24}, {INT_MAX, 2, 24}, {1 << 16, 1 << 16, 24}};
-    for (const Bad& bad : cases) {
+    for (const Bad &bad : cases) {
         CDib dib;
         ASSERT_TRUE(dib.Create(3, 2, 8, ramp.data(), 0));
         dib.GetBits()[0] = 77;
@@ -94,7 +93,7 @@ TEST(Dib, ColourTableIsAlwaysFullLength)
     ASSERT_TRUE(shortTable.Create(2, 2, 8, four.data(), 4));
     ASSERT_EQ(shortTable.GetColorCount(), 256);
     EXPECT_EQ(tableEntry(shortTable, 3), Bgr(13, 23, 33));
-    EXPECT_EQ(tableEntry(shortTable, 4), Bgr(0, 0, 0));  // completed with black
+    EXPECT_EQ(tableEntry(shortTable, 4), Bgr(0, 0, 0)); // completed with black
     EXPECT_EQ(tableEntry(shortTable, 255), Bgr(0, 0, 0));
     EXPECT_EQ(shortTable.GetPalette()[3], qRgb(33, 23, 13));
 
@@ -158,16 +157,16 @@ QImage canvas(int width, int height)
     return image;
 }
 
-int drawOnto(QImage& target, const CDib& dib, QRect dest, QRect source)
+int drawOnto(QImage &target, const CDib &dib, QRect dest, QRect source)
 {
     QPainter painter(&target);
-    return dib.Draw(painter, dest.x(), dest.y(), dest.width(), dest.height(), source.x(), source.y(),
-                    source.width(), source.height());
+    return dib.Draw(painter, dest.x(), dest.y(), dest.width(), dest.height(), source.x(), source.y(), source.width(),
+                    source.height());
 }
 
 // A 3x2 picture at each depth, with the colour every pixel should show.
 struct DrawCase {
-    const char* name;
+    const char *name;
     int bitCount;
 };
 
@@ -237,10 +236,10 @@ TEST_P(DibDraw, SourceRectangleCountsRowsFromTheTop)
 
 INSTANTIATE_TEST_SUITE_P(Depths, DibDraw,
                          ::testing::Values(DrawCase{"bits4", 4}, DrawCase{"bits8", 8}, DrawCase{"bits24", 24}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // 4 columns by 40 rows, each row's grey level its row number from the top.
-void makeRowRamp(CDib& dib)
+void makeRowRamp(CDib &dib)
 {
     Rows rows(40, std::vector<int>(4));
     for (int y = 0; y < 40; ++y)
@@ -275,7 +274,7 @@ TEST(DibDrawRows, NothingToDrawAnswersZero)
 {
     CDib dib;
     QImage target = canvas(4, 4);
-    EXPECT_EQ(drawOnto(target, dib, QRect(0, 0, 4, 4), QRect(0, 0, 4, 4)), 0);  // no bits
+    EXPECT_EQ(drawOnto(target, dib, QRect(0, 0, 4, 4), QRect(0, 0, 4, 4)), 0); // no bits
 
     makeRowRamp(dib);
     const QRect dest(0, 0, 4, 4);
@@ -297,4 +296,4 @@ TEST(DibDrawRows, DrawingShowsTheCurrentColourTable)
     EXPECT_EQ(target.pixel(0, 39), qRgb(216, 216, 216));
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,7 @@ TEST(Histogram, CountsAnEightBitImageAndSkipsRowPadding)
 
     const auto heights = HistogramBarHeights(h);
     EXPECT_EQ(heights[10], 101);
-    EXPECT_EQ(heights[200], 34);  // 1 × 100 / 3 + 1
+    EXPECT_EQ(heights[200], 34); // 1 × 100 / 3 + 1
     EXPECT_EQ(heights[99], 0);
 }
 
@@ -37,13 +37,12 @@ TEST(Histogram, TurnsTwentyFourBitPixelsIntoGreyLevels)
         int level;
     };
     const Case cases[] = {
-        {255, 255, 255, 255},  // 255.1 truncated
-        {0, 0, 0, 0},
-        {0, 0, 255, 76},       // 0.299 × 255 + 0.1 = 76.345
-        {255, 0, 0, 29},       // 0.114 × 255 + 0.1 = 29.17
-        {0, 255, 0, 149},      // 0.587 × 255 + 0.1 = 149.785
+        {255, 255, 255, 255},                  // 255.1 truncated
+        {0, 0, 0, 0},         {0, 0, 255, 76}, // 0.299 × 255 + 0.1 = 76.345
+        {255, 0, 0, 29},                       // 0.114 × 255 + 0.1 = 29.17
+        {0, 255, 0, 149},                      // 0.587 × 255 + 0.1 = 149.785
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         // One pixel: three bytes and one of padding.
         const std::vector<std::uint8_t> bits = {c.blue, c.green, c.red, 77};
         const Histogram h = ComputeHistogram(bits.data(), 1, 1, 24);
@@ -67,8 +66,9 @@ TEST(Histogram, CountsALargeImage)
 {
     const int side = 2048;
     std::vector<std::uint8_t> bits(std::size_t(side) * side);
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = std::uint8_t(i % 256);
-    bits[0] = 7;  // one level 0 pixel fewer, one level 7 pixel more
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = std::uint8_t(i % 256);
+    bits[0] = 7; // one level 0 pixel fewer, one level 7 pixel more
     const Histogram h = ComputeHistogram(bits.data(), side, side, 8);
     const std::int64_t perLevel = std::int64_t(side) * side / 256;
     EXPECT_EQ(h.counts[0], perLevel - 1);
@@ -93,11 +93,11 @@ TEST(Histogram, BarsOfHugeCountsStayPositive)
 TEST(Histogram, OtherDepthsAndMissingBitsCountNothing)
 {
     const std::vector<std::uint8_t> bits(16, 5);
-    for (const Histogram& h : {ComputeHistogram(bits.data(), 2, 2, 16), ComputeHistogram(nullptr, 2, 2, 8),
+    for (const Histogram &h : {ComputeHistogram(bits.data(), 2, 2, 16), ComputeHistogram(nullptr, 2, 2, 8),
                                ComputeHistogram(bits.data(), 0, 2, 8)}) {
         EXPECT_EQ(h.largest, 0);
         EXPECT_EQ(HistogramBarHeights(h)[5], 0);
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,10 +27,10 @@ const FormatCase kFormats[] = {
 
 TEST(FilmFormatDlg, EachButtonEndsTheDialogWithItsFormat)
 {
-    for (const FormatCase& format : kFormats) {
+    for (const FormatCase &format : kFormats) {
         CFilmFormatDlg chooser{FilmDialogColours()};
         chooser.show();
-        QAbstractButton* button = chooser.button(format.id);
+        QAbstractButton *button = chooser.button(format.id);
         ASSERT_NE(button, nullptr) << format.id;
         EXPECT_FALSE(button->icon().isNull()) << format.id;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -66,11 +66,11 @@ TEST(FilmFormatDlg, ThePicturesDifferFromOneAnother)
 {
     CFilmFormatDlg chooser{FilmDialogColours()};
     QSet<QByteArray> distinct;
-    for (const FormatCase& format : kFormats) {
+    for (const FormatCase &format : kFormats) {
         const QImage picture = chooser.button(format.id)->icon().pixmap(32, 32).toImage();
-        distinct.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), int(picture.sizeInBytes())));
+        distinct.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes())));
     }
     EXPECT_EQ(distinct.size(), int(std::size(kFormats)));
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // The film page preview over a real film image set: what it paints and what a click selects.
 
-#include "print/ui/FilmPreview.h"
 #include "FilmPrintFixture.h"
+#include "print/ui/FilmPreview.h"
 
 #include <QTest>
 
@@ -25,7 +25,7 @@ protected:
 TEST_F(FilmPreviewTest, WithoutAnImageSetThePageIsBlackAndNothingIsHit)
 {
     const QImage page = m_preview.picture();
-    for (const QPoint& point : {QPoint(0, 0), QPoint(200, 200), QPoint(399, 399)})
+    for (const QPoint &point : {QPoint(0, 0), QPoint(200, 200), QPoint(399, 399)})
         EXPECT_EQ(page.pixel(point), qRgb(0, 0, 0));
     EXPECT_EQ(m_preview.hitTest(place(0, 0)), -1);
     QTest::mouseClick(&m_preview, Qt::LeftButton, {}, place(0, 0));
@@ -57,10 +57,10 @@ TEST_F(FilmPreviewTest, ClicksOnTheEmptyPlacesOfTheLastPageChangeNothing)
     m_preview.SetImageSet(&m_film);
     ASSERT_TRUE(m_film.ScrollPages(1));
     const int current = m_film.GetCurrentIndex();
-    for (const QPoint& point : {place(0, 1), place(1, 0), place(1, 1)}) {
+    for (const QPoint &point : {place(0, 1), place(1, 0), place(1, 1)}) {
         QTest::mouseClick(&m_preview, Qt::LeftButton, {}, point);
         EXPECT_EQ(m_film.GetCurrentIndex(), current);
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,12 @@
 // The film print dialog over a real print interface and a film of real DICOM images: paging, film
 // format, deleting, closing, and failures of the film print manager shown with their reason.
 
+#include "FilmPrintFixture.h"
 #include "print/PrintResult.h"
 #include "print/ui/FilmFormatDlg.h"
 #include "print/ui/FilmPrintDlg.h"
 #include "print/ui/PrintFailureReport.h"
 #include "print/ui/PrintSettingsDlg.h"
-#include "FilmPrintFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,14 +18,13 @@
 namespace {
 
 // Runs `act` on the modal dialog of type T that the next step opens.
-template <typename T>
-void onNextModal(std::function<void(T&)> act)
+template <typename T> void onNextModal(std::function<void(T &)> act)
 {
     QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
             ADD_FAILURE() << "no modal dialog";
-            if (QWidget* other = QApplication::activeModalWidget())
+            if (QWidget *other = QApplication::activeModalWidget())
                 other->close();
             return;
         }
@@ -45,7 +44,7 @@ protected:
 
     void click(int id)
     {
-        QAbstractButton* button = m_dialog.button(id);
+        QAbstractButton *button = m_dialog.button(id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -53,14 +52,14 @@ protected:
     // Picks the film format button `id` in the chooser that "打印格式" opens.
     void chooseFormat(int id)
     {
-        onNextModal<CFilmFormatDlg>([id](CFilmFormatDlg& chooser) { chooser.button(id)->click(); });
+        onNextModal<CFilmFormatDlg>([id](CFilmFormatDlg &chooser) { chooser.button(id)->click(); });
         click(1114);
     }
 
     QStringList messageTexts() const
     {
         QStringList texts;
-        for (const Message& message : m_messages.messages)
+        for (const Message &message : m_messages.messages)
             texts.append(message.text);
         return texts;
     }
@@ -71,10 +70,10 @@ protected:
 TEST_F(FilmPrintDlgTest, ShowsItsButtons)
 {
     EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("胶片打印"));
-    const std::pair<int, const char*> buttons[] = {{3, "打印设置"}, {1114, "打印格式"}, {1115, "上一页"},
-                                                   {1116, "下一页"}, {1117, "删除"},     {1120, "全删"},
-                                                   {1119, "打印"},   {1118, "最小化"}};
-    for (const auto& [id, caption] : buttons) {
+    const std::pair<int, const char *> buttons[] = {{3, "打印设置"},  {1114, "打印格式"}, {1115, "上一页"},
+                                                    {1116, "下一页"}, {1117, "删除"},     {1120, "全删"},
+                                                    {1119, "打印"},   {1118, "最小化"}};
+    for (const auto &[id, caption] : buttons) {
         ASSERT_NE(m_dialog.button(id), nullptr) << id;
         EXPECT_EQ(m_dialog.button(id)->text(), QString::fromUtf8(caption)) << id;
     }
@@ -98,7 +97,7 @@ TEST_F(FilmPrintDlgTest, AChosenFormatLaysOutTheFilmAndSetsTheDisplayFormatColum
         int rows;
         int columns;
     } formats[] = {{1047, 2, 3}, {1051, 3, 2}, {1064, 8, 8}, {1045, 1, 1}};
-    for (const auto& format : formats) {
+    for (const auto &format : formats) {
         chooseFormat(format.id);
         EXPECT_EQ(m_film.GetRows(), format.rows) << format.id;
         EXPECT_EQ(m_film.GetColumns(), format.columns) << format.id;
@@ -120,7 +119,7 @@ TEST_F(FilmPrintDlgTest, AllImagesPassesTheAutomaticLayoutOn)
 TEST_F(FilmPrintDlgTest, CancellingTheChooserChangesNothing)
 {
     chooseFormat(1046);
-    onNextModal<CFilmFormatDlg>([](CFilmFormatDlg& chooser) { chooser.reject(); });
+    onNextModal<CFilmFormatDlg>([](CFilmFormatDlg &chooser) { chooser.reject(); });
     click(1114);
     EXPECT_EQ(m_film.GetRows(), 2);
     EXPECT_EQ(storedPrint().getImageDisplayFormatColumns(), 2u);
@@ -142,11 +141,11 @@ TEST_F(FilmPrintDlgTest, DeletingKeepsTheFilmAndTheStoredPrintInStep)
 TEST_F(FilmPrintDlgTest, AnImageTheStoredPrintRefusesStaysOnTheFilm)
 {
     struct Case {
-        const char* name;
+        const char *name;
         int images;
         bool boxes;
     } cases[] = {{"empty film", 0, false}, {"no image box", 1, false}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         m_film.CloseAll();
         m_messages.messages.clear();
         putImagesOnFilm(c.images, c.boxes);
@@ -170,14 +169,14 @@ TEST_F(FilmPrintDlgTest, ClosingAsksAndEmptiesTheFilmOnlyOnYes)
         int imagesLeft;
     } answers[] = {{MessageAnswer::No, 3}, {MessageAnswer::Yes, 0}};
     putImagesOnFilm(3);
-    for (const auto& c : answers) {
+    for (const auto &c : answers) {
         m_messages.messages.clear();
         m_messages.answer = c.answer;
         m_dialog.show();
         m_dialog.close();
         EXPECT_FALSE(m_dialog.isVisible());
         ASSERT_EQ(m_messages.messages.size(), 1u);
-        const Message& question = m_messages.messages.front();
+        const Message &question = m_messages.messages.front();
         EXPECT_EQ(question.text, QStringLiteral("您想取消打印么"));
         EXPECT_EQ(question.caption, QStringLiteral("警告"));
         EXPECT_EQ(question.buttons, MessageButtons::YesNo);
@@ -210,7 +209,7 @@ TEST_F(FilmPrintDlgTest, PrintDoesNothing)
 TEST_F(FilmPrintDlgTest, MinimiseAndPrintSettings)
 {
     bool settingsShown = false;
-    onNextModal<CPrintSettingsDlg>([&settingsShown](CPrintSettingsDlg& settings) {
+    onNextModal<CPrintSettingsDlg>([&settingsShown](CPrintSettingsDlg &settings) {
         settingsShown = true;
         settings.accept();
     });
@@ -243,4 +242,4 @@ TEST(PrintFailureReport, ShowsTheTextThenTheReasonUnderTheErrorCaption)
     EXPECT_EQ(notes.messages.front().icon, MessageIcon::Error);
 }
 
-}  // namespace
+} // namespace

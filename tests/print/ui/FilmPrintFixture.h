@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(QUENVIA_SOURCE_DIR "/res/Feldrun.cfg"), m_folder.filePath("Feldrun.cfg")));
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
         m_manager = CFilmPrintManager::create("Feldrun.cfg");
@@ -34,7 +35,7 @@ protected:
 
     void TearDown() override { QDir::setCurrent(m_previousFolder); }
 
-    DVPSStoredPrint& storedPrint() { return m_manager->printInterface()->getPrintHandler(); }
+    DVPSStoredPrint &storedPrint() { return m_manager->printInterface()->getPrintHandler(); }
 
     // Puts `count` images on the film: into the film set and, unless `boxes` is false, as image
     // boxes of the stored print.

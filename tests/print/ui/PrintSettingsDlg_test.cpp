@@ -37,12 +37,12 @@ const ChoiceCase kChoices[] = {
     {1, 1061, {"20", "25", "30", "35", "40", "45", "Default"}},
 };
 
-QComboBox* list(const CPrintSettingsDlg& dialog, const ChoiceCase& choice)
+QComboBox *list(const CPrintSettingsDlg &dialog, const ChoiceCase &choice)
 {
-    return dialog.sheet()->widget(choice.page)->findChild<QComboBox*>(QString::number(choice.id));
+    return dialog.sheet()->widget(choice.page)->findChild<QComboBox *>(QString::number(choice.id));
 }
 
-QStringList itemsOf(const QComboBox& box)
+QStringList itemsOf(const QComboBox &box)
 {
     QStringList items;
     for (int i = 0; i < box.count(); ++i)
@@ -50,9 +50,9 @@ QStringList itemsOf(const QComboBox& box)
     return items;
 }
 
-QPushButton* buttonNamed(const CPrintSettingsDlg& dialog, const QString& text)
+QPushButton *buttonNamed(const CPrintSettingsDlg &dialog, const QString &text)
 {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
         if (button->text() == text)
             return button;
     return nullptr;
@@ -66,13 +66,13 @@ TEST(PrintSettingsDlg, OffersEachChoiceWithNoneSelected)
     EXPECT_EQ(dialog.sheet()->tabText(0), QStringLiteral("相机参数"));
     EXPECT_EQ(dialog.sheet()->tabText(1), QStringLiteral("胶片参数"));
     EXPECT_EQ(dialog.sheet()->currentIndex(), 0);
-    for (const ChoiceCase& choice : kChoices) {
-        QComboBox* box = list(dialog, choice);
+    for (const ChoiceCase &choice : kChoices) {
+        QComboBox *box = list(dialog, choice);
         ASSERT_NE(box, nullptr) << choice.id;
         EXPECT_EQ(itemsOf(*box), choice.choices) << choice.id;
         EXPECT_EQ(box->currentIndex(), -1) << choice.id;
     }
-    auto* printer = dialog.sheet()->widget(0)->findChild<QLabel*>(QStringLiteral("1121"));
+    auto *printer = dialog.sheet()->widget(0)->findChild<QLabel *>(QStringLiteral("1121"));
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->text(), QStringLiteral("1"));
 }
@@ -82,19 +82,19 @@ TEST(PrintSettingsDlg, OkClosesAndTheNextDialogStartsAfresh)
     {
         CPrintSettingsDlg dialog;
         dialog.show();
-        for (const ChoiceCase& choice : kChoices)
+        for (const ChoiceCase &choice : kChoices)
             if (!choice.choices.isEmpty())
                 list(dialog, choice)->setCurrentIndex(0);
-        dialog.findChild<QLineEdit*>(QStringLiteral("1050"))->setText(QStringLiteral("2000"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("1050"))->setText(QStringLiteral("2000"));
         QTest::mouseClick(buttonNamed(dialog, QStringLiteral("确定(&O)")), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
     }
     CPrintSettingsDlg again;
-    for (const ChoiceCase& choice : kChoices)
+    for (const ChoiceCase &choice : kChoices)
         EXPECT_EQ(list(again, choice)->currentIndex(), -1) << choice.id;
-    for (const char* edit : {"1050", "1051"})
-        EXPECT_TRUE(again.findChild<QLineEdit*>(QString::fromLatin1(edit))->text().isEmpty()) << edit;
+    for (const char *edit : {"1050", "1051"})
+        EXPECT_TRUE(again.findChild<QLineEdit *>(QString::fromLatin1(edit))->text().isEmpty()) << edit;
 }
 
 TEST(PrintSettingsDlg, CancelCloses)
@@ -106,4 +106,4 @@ TEST(PrintSettingsDlg, CancelCloses)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-}  // namespace
+} // namespace

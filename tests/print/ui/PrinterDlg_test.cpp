@@ -75,7 +75,7 @@ DisplayFormat = 1,1
 
 const QStringList kTargets = {"WARD_PRINTER", "LARGE_PRINTER", "PLAIN_PRINTER", "ADDRESSLESS_PRINTER"};
 
-QStringList items(const QComboBox& list)
+QStringList items(const QComboBox &list)
 {
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
@@ -102,7 +102,7 @@ protected:
 
     void TearDown() override { QDir::setCurrent(m_previousFolder); }
 
-    DVInterface& printInterface() { return *m_manager->printInterface(); }
+    DVInterface &printInterface() { return *m_manager->printInterface(); }
     QString currentPrinter() { return QString::fromLatin1(printInterface().getCurrentPrinter()); }
 
     QTemporaryDir m_folder;
@@ -118,8 +118,8 @@ TEST_F(PrinterDlgTest, ShowsItsFieldsAndTheConfigurationsPrinters)
     EXPECT_EQ(m_dialog.printButton()->text(), QStringLiteral("打印(&P)"));
     EXPECT_TRUE(m_dialog.printButton()->isDefault());
     EXPECT_EQ(m_dialog.cancelButton()->text(), QStringLiteral("取消(&C)"));
-    EXPECT_EQ(m_dialog.findChild<QComboBox*>("1119"), m_dialog.printerList());
-    EXPECT_EQ(m_dialog.findChild<QLineEdit*>("1120"), m_dialog.copiesEdit());
+    EXPECT_EQ(m_dialog.findChild<QComboBox *>("1119"), m_dialog.printerList());
+    EXPECT_EQ(m_dialog.findChild<QLineEdit *>("1120"), m_dialog.copiesEdit());
     EXPECT_EQ(items(*m_dialog.orientationList()), QStringList({"纵向", "横向"}));
 
     EXPECT_EQ(items(*m_dialog.printerList()), kTargets);
@@ -132,9 +132,9 @@ TEST_F(PrinterDlgTest, ShowsItsFieldsAndTheConfigurationsPrinters)
 
 struct PrinterCase {
     int index;
-    const char* selected;  // the printer in effect afterwards
+    const char *selected; // the printer in effect afterwards
     QStringList filmSizes;
-    const char* message;  // nullptr: none
+    const char *message; // nullptr: none
 };
 
 TEST_F(PrinterDlgTest, ChoosingAPrinterSelectsItAndListsItsFilmSizes)
@@ -146,7 +146,7 @@ TEST_F(PrinterDlgTest, ChoosingAPrinterSelectsItAndListsItsFilmSizes)
         // The toolkit refuses a printer without a host; its film sizes are listed all the same.
         {3, "WARD_PRINTER", {"11INX14IN"}, "不能选择指定的打印机"},
     };
-    for (const PrinterCase& c : cases) {
+    for (const PrinterCase &c : cases) {
         m_messages.messages.clear();
         m_dialog.printerList()->setCurrentIndex(c.index);
         EXPECT_EQ(currentPrinter(), QString::fromLatin1(c.selected)) << c.index;
@@ -173,8 +173,9 @@ TEST_F(PrinterDlgTest, AClearedPrinterListChangesNothing)
 
 TEST_F(PrinterDlgTest, ChoosingAnOrientationSetsItOnTheFilmAtOnce)
 {
-    const std::pair<int, DVPSFilmOrientation> cases[] = {{1, DVPSF_landscape}, {0, DVPSF_portrait}, {1, DVPSF_landscape}};
-    for (const auto& [index, orientation] : cases) {
+    const std::pair<int, DVPSFilmOrientation> cases[] = {
+        {1, DVPSF_landscape}, {0, DVPSF_portrait}, {1, DVPSF_landscape}};
+    for (const auto &[index, orientation] : cases) {
         m_dialog.orientationList()->setCurrentIndex(index);
         EXPECT_EQ(printInterface().getPrintHandler().getFilmOrientation(), orientation) << index;
     }
@@ -191,9 +192,9 @@ TEST_F(PrinterDlgTest, ChoosingAnOrientationSetsItOnTheFilmAtOnce)
 }
 
 struct CopiesCase {
-    const char* typed;
-    const char* shown;  // what the digits-only field keeps
-    unsigned long copies;  // the number in effect afterwards
+    const char *typed;
+    const char *shown;    // what the digits-only field keeps
+    unsigned long copies; // the number in effect afterwards
     bool accepted;
 };
 
@@ -206,7 +207,7 @@ TEST_F(PrinterDlgTest, PrintSetsTheNumberOfCopies)
         // More than the printer can be asked for: refused, the dialog stays open.
         {"9999999999", "9999999999", 0, false},
     };
-    for (const CopiesCase& c : cases) {
+    for (const CopiesCase &c : cases) {
         m_messages.messages.clear();
         printInterface().setPrinterNumberOfCopies(0);
         m_dialog.show();
@@ -239,4 +240,4 @@ TEST(PrinterDlgWithoutManager, ListsNothingAndChangesNothing)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-}  // namespace
+} // namespace

@@ -25,10 +25,10 @@ protected:
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("TEMP")));
     }
 
-    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
     // Types `text` into the chooser's field and presses OK.
-    static void typeAndOk(CBrowseFolderDlg& chooser, const QString& text)
+    static void typeAndOk(CBrowseFolderDlg &chooser, const QString &text)
     {
         chooser.pathField()->setText(text);
         QTest::mouseClick(chooser.okButton(), Qt::LeftButton);
@@ -40,8 +40,8 @@ protected:
 
 TEST_F(FolderChooser, OpensAtTheStartFolderAndTheFieldFollowsTheTree)
 {
-    CBrowseFolderDlg chooser(QStringLiteral("选择目录对话框..."), QStringLiteral("请选择一个临时目录..."),
-                             path("TEMP"), true);
+    CBrowseFolderDlg chooser(QStringLiteral("选择目录对话框..."), QStringLiteral("请选择一个临时目录..."), path("TEMP"),
+                             true);
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("选择目录对话框..."));
     EXPECT_EQ(chooser.pathField()->text(), path("TEMP"));
     EXPECT_TRUE(chooser.okButton()->isEnabled());
@@ -96,8 +96,8 @@ TEST_F(FolderChooser, InvalidPathsAreReportedAndTheChooserStaysOpen)
 {
     CBrowseFolderDlg chooser(QString(), QString(), QString(), true);
     chooser.show();
-    for (const QString& typed : {path("TEMP") + u'/', QStringLiteral("TEMP"), path("a*b"), path("name."),
-                                 path("TEMP/../TEMP")}) {
+    for (const QString &typed :
+         {path("TEMP") + u'/', QStringLiteral("TEMP"), path("a*b"), path("name."), path("TEMP/../TEMP")}) {
         m_messages.messages.clear();
         typeAndOk(chooser, typed);
         ASSERT_EQ(m_messages.messages.size(), 1u) << typed.toStdString();
@@ -121,4 +121,4 @@ TEST_F(FolderChooser, AFolderThatCannotBeMadeIsReported)
               QStringLiteral("The folder:\n\n%1\n\ncan not be created. Please double check.").arg(path("file/below")));
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ TEST(ColourLabel, PaintsItsBackgroundAndTextColours)
     const QImage picture = label.grab().toImage();
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::black));
     bool red = false;
-    for (int x = 0; x < picture.width() && !red; ++x) red = picture.pixelColor(x, picture.height() / 2) == QColor(Qt::red);
+    for (int x = 0; x < picture.width() && !red; ++x)
+        red = picture.pixelColor(x, picture.height() / 2) == QColor(Qt::red);
     EXPECT_TRUE(red);
 }
 
@@ -48,7 +49,7 @@ TEST(ColourLabel, BackgroundFlashShowsTheButtonFaceInItsOffPhase)
     CColourLabel label;
     label.SetBkColor(RGB(0, 0, 0));
     label.setFlashMode(CColourLabel::FlashMode::Background);
-    EXPECT_EQ(label.paintedBackground(), buttonFace());  // before the first tick
+    EXPECT_EQ(label.paintedBackground(), buttonFace()); // before the first tick
     label.OnTimer();
     EXPECT_EQ(label.paintedBackground(), RGB(0, 0, 0));
     label.OnTimer();
@@ -62,7 +63,7 @@ TEST(ColourLabel, TextFlashAlternatesAndStoppingRestoresTheText)
     label.setFlashMode(CColourLabel::FlashMode::Text);
     label.setFlashText(QStringLiteral("alarm"));
     label.startFlash(1);
-    QTimer* timer = label.findChild<QTimer*>();
+    QTimer *timer = label.findChild<QTimer *>();
     ASSERT_NE(timer, nullptr);
     QSignalSpy ticks(timer, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait());
@@ -84,4 +85,4 @@ TEST(ColourLabel, AClickOnTheTextOpensNothing)
     EXPECT_FALSE(label.openExternalLinks());
 }
 
-}  // namespace
+} // namespace

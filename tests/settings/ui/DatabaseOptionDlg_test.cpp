@@ -12,12 +12,13 @@
 
 namespace {
 
-QList<QWidget*> controls(const CDatabaseOptionDlg& page)
+QList<QWidget *> controls(const CDatabaseOptionDlg &page)
 {
-    QList<QWidget*> all;
-    for (QWidget* widget : page.findChildren<QWidget*>())
-        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-            qobject_cast<QListWidget*>(widget) || qobject_cast<QPushButton*>(widget))
+    QList<QWidget *> all;
+    for (QWidget *widget : page.findChildren<QWidget *>())
+        if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QComboBox *>(widget) ||
+            qobject_cast<QLineEdit *>(widget) || qobject_cast<QListWidget *>(widget) ||
+            qobject_cast<QPushButton *>(widget))
             all.append(widget);
     return all;
 }
@@ -27,9 +28,10 @@ TEST(DatabaseOptionPage, ShownWithoutBeingEnabledEveryControlIsGreyed)
     CDatabaseOptionDlg page;
     EXPECT_EQ(page.windowTitle(), QStringLiteral("数据库选项"));
     page.show();
-    const QList<QWidget*> all = controls(page);
+    const QList<QWidget *> all = controls(page);
     EXPECT_EQ(all.size(), 7);
-    for (QWidget* control : all) EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+    for (QWidget *control : all)
+        EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
 }
 
 TEST(DatabaseOptionPage, EnabledItsControlsWorkAndItsButtonsDoNothing)
@@ -37,9 +39,11 @@ TEST(DatabaseOptionPage, EnabledItsControlsWorkAndItsButtonsDoNothing)
     CDatabaseOptionDlg page;
     page.setControlsEnabled(true);
     page.show();
-    for (QWidget* control : controls(page)) EXPECT_TRUE(control->isEnabled());
-    for (QPushButton* button : page.findChildren<QPushButton*>()) QTest::mouseClick(button, Qt::LeftButton);
+    for (QWidget *control : controls(page))
+        EXPECT_TRUE(control->isEnabled());
+    for (QPushButton *button : page.findChildren<QPushButton *>())
+        QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(page.isVisible());
 }
 
-}  // namespace
+} // namespace

@@ -26,33 +26,35 @@ protected:
         makeFile(QStringLiteral("tools/report"), true);
     }
 
-    void makeFile(const QString& name, bool executable)
+    void makeFile(const QString &name, bool executable)
     {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n");
         file.close();
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-        if (executable) permissions |= QFile::ExeOwner;
+        if (executable)
+            permissions |= QFile::ExeOwner;
         ASSERT_TRUE(file.setPermissions(permissions));
     }
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Expands the tree's item of the folder and waits until the model has read it.
-    static void expandAndWait(CDirTreeCtrl& tree, const QString& folder)
+    static void expandAndWait(CDirTreeCtrl &tree, const QString &folder)
     {
         QSignalSpy loaded(tree.fileSystemModel(), &QFileSystemModel::directoryLoaded);
         ASSERT_TRUE(tree.SelectPath(folder));
         tree.expand(tree.currentIndex());
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (const QList<QVariant>& arguments : loaded)
-                if (arguments.value(0).toString() == folder) return true;
+            for (const QList<QVariant> &arguments : loaded)
+                if (arguments.value(0).toString() == folder)
+                    return true;
             return false;
         }));
     }
 
-    static QStringList shownNames(const CDirTreeCtrl& tree, const QModelIndex& folder)
+    static QStringList shownNames(const CDirTreeCtrl &tree, const QModelIndex &folder)
     {
         QStringList names;
         for (int row = 0; row < tree.model()->rowCount(folder); ++row)
@@ -106,4 +108,4 @@ TEST_F(ProgramFolder, WithoutAStoredProgramTheChooserOpensAtHomeAndCancelGivesNo
     EXPECT_EQ(chooser.GetPath(), QString());
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The system settings dialog and its two pages on a real settings file, with stand-in choosers that
 // record where they were asked to start and answer what a test prepares.
+#include "settings/ui/ColourLabel.h"
 #include "settings/ui/EnvironmentOptionDlg.h"
 #include "settings/ui/OtherOptionDlg.h"
-#include "settings/ui/ColourLabel.h"
 #include "settings/ui/SystemSettingsDlg.h"
 
 #include "platform/Notifier.h"
@@ -34,15 +34,15 @@ struct StandInChoosers {
 
     SettingsChoosers choosers()
     {
-        return {[this](const QString& start, QWidget*) {
+        return {[this](const QString &start, QWidget *) {
                     starts.append(start);
                     return folder;
                 },
-                [this](const QString& start, QWidget*) {
+                [this](const QString &start, QWidget *) {
                     starts.append(start);
                     return program;
                 },
-                [this](COLORREF, QWidget*) { return colour; }, [this](const QFont&, QWidget*) { return font; }};
+                [this](COLORREF, QWidget *) { return colour; }, [this](const QFont &, QWidget *) { return font; }};
     }
 };
 
@@ -50,7 +50,7 @@ class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    void write(const QByteArray& bytes)
+    void write(const QByteArray &bytes)
     {
         QFile file(m_ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -61,7 +61,7 @@ protected:
         QFile file(m_ini);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString executable(const char* name) const
+    QString executable(const char *name) const
     {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         QFile file(path);
@@ -83,12 +83,12 @@ TEST_F(SettingsDialogTest, WithoutAFileThePagesShowTheDefaultsAndOkWritesOnlyThe
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("系统设置"));
     EXPECT_EQ(dialog.sheet()->tabText(0), QStringLiteral("环境选项"));
     EXPECT_EQ(dialog.sheet()->tabText(1), QStringLiteral("其它选项"));
-    CEnvironmentOptionDlg& environment = *dialog.environmentPage();
+    CEnvironmentOptionDlg &environment = *dialog.environmentPage();
     EXPECT_EQ(environment.rowsBox()->value(), 2);
     EXPECT_EQ(environment.columnsBox()->value(), 2);
     EXPECT_TRUE(environment.imagesButton()->isChecked());
     EXPECT_EQ(environment.tempDirField()->text(), QString());
-    COtherOptionDlg& other = *dialog.otherPage();
+    COtherOptionDlg &other = *dialog.otherPage();
     EXPECT_EQ(other.widthBox()->value(), 200);
     EXPECT_EQ(other.heightBox()->value(), 200);
     EXPECT_EQ(other.scaleBox()->value(), 2);
@@ -138,7 +138,7 @@ TEST_F(SettingsDialogTest, NumbersStayInsideTheSharedRanges)
 {
     write("[Environment]\nDisplayRowNum=12\nDisplayColNum=-1\n");
     CSystemSettingsDlg dialog(m_ini, OverlayStyles(), nullptr, m_standIns.choosers());
-    const auto range = [](const QSpinBox* box) { return std::make_pair(box->minimum(), box->maximum()); };
+    const auto range = [](const QSpinBox *box) { return std::make_pair(box->minimum(), box->maximum()); };
     EXPECT_EQ(range(dialog.environmentPage()->rowsBox()), std::make_pair(1, 9));
     EXPECT_EQ(range(dialog.otherPage()->widthBox()), std::make_pair(20, 2000));
     EXPECT_EQ(range(dialog.otherPage()->scaleBox()), std::make_pair(2, 8));
@@ -156,10 +156,10 @@ TEST_F(SettingsDialogTest, BrowsingForTheTemporaryFolderChangesOnlyThatField)
     page.rowsBox()->setValue(4);
     page.reportButton()->setChecked(true);
 
-    page.OnBrowseTempDir();  // cancelled
+    page.OnBrowseTempDir(); // cancelled
     EXPECT_EQ(page.tempDirField()->text(), QString());
     m_standIns.folder = QStringLiteral("/var/tmp/q");
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("browseTempDir")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("browseTempDir")), Qt::LeftButton);
     EXPECT_EQ(page.tempDirField()->text(), QStringLiteral("/var/tmp/q/"));
     EXPECT_EQ(m_standIns.starts, QStringList({defaultTempFolder(), defaultTempFolder()}));
     EXPECT_EQ(page.rowsBox()->value(), 4);
@@ -173,16 +173,15 @@ TEST_F(SettingsDialogTest, OnlyAnExecutableFileReplacesTheStoredProgram)
     CEnvironmentOptionDlg page(m_standIns.choosers());
     const QString viewer = executable("viewer");
     page.setOptions({QString(), viewer, 0, 2, 2});
-    for (const std::optional<QString>& answer :
-         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(m_dir.path()),
-          std::optional<QString>(m_ini)}) {
+    for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                 std::optional<QString>(m_dir.path()), std::optional<QString>(m_ini)}) {
         m_standIns.program = answer;
         page.OnBrowseExternalExe();
         EXPECT_EQ(page.externalExeField()->text(), viewer);
     }
     EXPECT_EQ(m_standIns.starts.first(), viewer);
     m_standIns.program = executable("other");
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("browseExternalExe")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("browseExternalExe")), Qt::LeftButton);
     EXPECT_EQ(page.externalExeField()->text(), *m_standIns.program);
 }
 
@@ -204,25 +203,25 @@ TEST_F(SettingsDialogTest, SamplesShowTheStylesAndFollowTheChoices)
     EXPECT_EQ(page.annotationSample()->text(), QStringLiteral("CalvenneOrvalis计算机公司"));
     EXPECT_EQ(page.annotationSample()->textColour(), styles.annotation);
     EXPECT_EQ(page.selectedSample()->textColour(), styles.selectedAnnotation);
-    for (CColourLabel* sample : {page.annotationSample(), page.selectedSample()}) {
+    for (CColourLabel *sample : {page.annotationSample(), page.selectedSample()}) {
         EXPECT_EQ(sample->shownFont().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
         EXPECT_EQ(sample->shownFont().pointSize(), 9);
     }
 
     m_standIns.colour = RGB(1, 2, 3);
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("normalColour")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("normalColour")), Qt::LeftButton);
     EXPECT_EQ(page.styles().annotation, RGB(1, 2, 3));
     EXPECT_EQ(page.annotationSample()->textColour(), RGB(1, 2, 3));
     EXPECT_EQ(page.selectedSample()->textColour(), styles.selectedAnnotation);
     m_standIns.font = QFont(QStringLiteral("DejaVu Serif"), 18);
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("annotationFont")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("annotationFont")), Qt::LeftButton);
     EXPECT_EQ(page.annotationSample()->shownFont().pointSize(), 18);
     EXPECT_EQ(page.selectedSample()->shownFont().pointSize(), 18);
     EXPECT_EQ(page.styles().annotationFont.pointSize(), 18);
 
     m_standIns.colour.reset();
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("patientColour")), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("patientColour")), Qt::LeftButton);
     EXPECT_EQ(page.styles().patientText, styles.patientText);
 }
 
-}  // namespace
+} // namespace

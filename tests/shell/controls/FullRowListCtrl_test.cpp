@@ -24,7 +24,7 @@ TEST(ColumnLines, StopAtTheClientEdge)
         {{100, 80, 60}, 0, 500, {99, 179, 239}},
         {{}, 0, 200, {}},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(columnLinePositions(c.widths, c.scroll, c.clientWidth), c.lines);
 }
 
@@ -44,8 +44,8 @@ TEST(FullRowListCtrl, HeaderClicksAskForASortWithoutSorting)
         int column;
         bool ascending;
     } clicks[] = {{1, false}, {0, true}, {2, true}};
-    QHeaderView* header = list.horizontalHeader();
-    for (const auto& click : clicks) {
+    QHeaderView *header = list.horizontalHeader();
+    for (const auto &click : clicks) {
         const QPoint centre(header->sectionViewportPosition(click.column) + header->sectionSize(click.column) / 2, 5);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
         ASSERT_FALSE(requests.isEmpty());
@@ -56,4 +56,4 @@ TEST(FullRowListCtrl, HeaderClicksAskForASortWithoutSorting)
     EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("3"));
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-QIcon squareIcon(const QColor& colour)
+QIcon squareIcon(const QColor &colour)
 {
     QPixmap square(16, 16);
     square.fill(colour);
@@ -29,13 +29,11 @@ TEST(LightenColour, MovesEachChannelTowardWhite)
         double t;
         QColor lightened;
     } cases[] = {
-        {QColor(45, 145, 148), 0.35, QColor(118, 183, 185)},
-        {QColor(0, 0, 0), 1.0, QColor(255, 255, 255)},
-        {QColor(10, 20, 30), 0.0, QColor(10, 20, 30)},
-        {QColor(10, 20, 30), 1.5, QColor(10, 20, 30)},
+        {QColor(45, 145, 148), 0.35, QColor(118, 183, 185)}, {QColor(0, 0, 0), 1.0, QColor(255, 255, 255)},
+        {QColor(10, 20, 30), 0.0, QColor(10, 20, 30)},       {QColor(10, 20, 30), 1.5, QColor(10, 20, 30)},
         {QColor(10, 20, 30), -0.5, QColor(10, 20, 30)},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(lightenColour(c.colour, c.t), c.lightened);
     EXPECT_EQ(IconMenu::bandColour(), QColor(118, 183, 185));
 }
@@ -43,12 +41,12 @@ TEST(LightenColour, MovesEachChannelTowardWhite)
 TEST(IconMenu, EntriesTakeToolbarIconsAndGreyedOnesDoNotFire)
 {
     QToolBar toolBar;
-    QAction* button = toolBar.addAction(squareIcon(Qt::red), QStringLiteral("Zoom"));
+    QAction *button = toolBar.addAction(squareIcon(Qt::red), QStringLiteral("Zoom"));
     button->setData(32771);
     IconMenu menu;
-    QAction* zoom = menu.addIconItem(QStringLiteral("放大\tCtrl+Z"), 32771, &toolBar);
-    QAction* plain = menu.addIconItem(QStringLiteral("Other"), 40000, &toolBar);
-    QAction* greyed = menu.addIconItem(QStringLiteral("Greyed"), 32771, &toolBar);
+    QAction *zoom = menu.addIconItem(QStringLiteral("放大\tCtrl+Z"), 32771, &toolBar);
+    QAction *plain = menu.addIconItem(QStringLiteral("Other"), 40000, &toolBar);
+    QAction *greyed = menu.addIconItem(QStringLiteral("Greyed"), 32771, &toolBar);
     greyed->setEnabled(false);
     EXPECT_FALSE(zoom->icon().isNull());
     EXPECT_TRUE(plain->icon().isNull());
@@ -61,14 +59,14 @@ TEST(IconMenu, EntriesTakeToolbarIconsAndGreyedOnesDoNotFire)
     EXPECT_TRUE(chosen.isEmpty());
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(zoom).center());
     ASSERT_EQ(chosen.size(), 1);
-    EXPECT_EQ(IconMenu::commandOf(chosen.first().first().value<QAction*>()), 32771);
+    EXPECT_EQ(IconMenu::commandOf(chosen.first().first().value<QAction *>()), 32771);
 }
 
 TEST(IconMenu, SubMenuLookUpChecksTheEntry)
 {
     IconMenu menu;
     menu.addIconItem(QStringLiteral("plain"), 1);
-    QMenu* sub = menu.addMenu(QStringLiteral("sub"));
+    QMenu *sub = menu.addMenu(QStringLiteral("sub"));
     for (int position : {-1, 0, 2, 7})
         EXPECT_EQ(menu.subMenuAt(position), nullptr) << position;
     EXPECT_EQ(menu.subMenuAt(1), sub);
@@ -100,13 +98,13 @@ protected:
     std::vector<bool> checks() const
     {
         std::vector<bool> states;
-        for (const QAction* button : buttons)
+        for (const QAction *button : buttons)
             states.push_back(button->isChecked());
         return states;
     }
 
     GradientToolBar bar;
-    QList<QAction*> buttons;
+    QList<QAction *> buttons;
 };
 
 TEST_F(ToolBarFixture, TheCheckGroupChangesOnlyItsEnabledMembers)
@@ -117,7 +115,7 @@ TEST_F(ToolBarFixture, TheCheckGroupChangesOnlyItsEnabledMembers)
     EXPECT_EQ(checks(), (std::vector<bool>{false, true, false, true}));
     click(0);
     EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true}));
-    click(3);  // outside the group: its own toggle, nothing else
+    click(3); // outside the group: its own toggle, nothing else
     EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, false}));
     buttons[2]->setEnabled(false);
     click(2);
@@ -130,7 +128,8 @@ TEST_F(ToolBarFixture, TheGradientIsPaintedColumnByColumn)
     bar.clear();
     const QImage shot = bar.grab().toImage();
     EXPECT_EQ(shot.pixelColor(0, 10), QColor(0, 0, 0));
-    EXPECT_EQ(shot.pixelColor(bar.width() / 2, 10), gradientColumnColour(Qt::black, QColor(0, 0, 200), bar.width() / 2, bar.width()));
+    EXPECT_EQ(shot.pixelColor(bar.width() / 2, 10),
+              gradientColumnColour(Qt::black, QColor(0, 0, 200), bar.width() / 2, bar.width()));
 }
 
 TEST_F(ToolBarFixture, HeightFitsTheButtonsUnlessFixed)
@@ -155,4 +154,4 @@ TEST_F(ToolBarFixture, RightClickShowsItsMenu)
     menu.close();
 }
 
-}  // namespace
+} // namespace

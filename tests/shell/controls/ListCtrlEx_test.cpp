@@ -44,20 +44,20 @@ protected:
 
     QPoint headerCentre(int column) const
     {
-        const QHeaderView* header = list.horizontalHeader();
+        const QHeaderView *header = list.horizontalHeader();
         return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     }
 
     // Opens the header menu with a real context-menu event and clicks the entry of `column`.
     void chooseFromHeaderMenu(int column)
     {
-        QWidget* target = list.horizontalHeader()->viewport();
+        QWidget *target = list.horizontalHeader()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
-        QMenu* menu = list.columnMenu();
+        QMenu *menu = list.columnMenu();
         ASSERT_NE(menu, nullptr);
         QTRY_VERIFY(menu->isVisible());
-        QAction* entry = menu->actions().at(column);
+        QAction *entry = menu->actions().at(column);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
 
@@ -83,7 +83,7 @@ TEST_F(ListFixture, HidingAndShowingFromTheHeaderMenuKeepsTextsAndWidth)
 TEST_F(ListFixture, AColumnThatIsNotHideableIsGreyedAndStays)
 {
     chooseFromHeaderMenu(0);
-    const QList<QAction*> entries = list.columnMenu() ? list.columnMenu()->actions() : QList<QAction*>{};
+    const QList<QAction *> entries = list.columnMenu() ? list.columnMenu()->actions() : QList<QAction *>{};
     EXPECT_TRUE(list.columnVisible(0));
     ASSERT_EQ(entries.size(), 3);
     EXPECT_FALSE(entries[0]->isEnabled());
@@ -108,9 +108,10 @@ TEST_F(ListFixture, ColumnOrderMustBeAPermutation)
         bool accepted;
     };
     const Case cases[] = {
-        {{2, 0, 1}, true}, {{0, 1, 3}, false}, {{0, -1, 2}, false}, {{0, 0, 1}, false}, {{1, 0}, false}, {{1, 2, 0}, true},
+        {{2, 0, 1}, true},  {{0, 1, 3}, false}, {{0, -1, 2}, false},
+        {{0, 0, 1}, false}, {{1, 0}, false},    {{1, 2, 0}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const std::vector<int> before = list.columnOrder();
         EXPECT_EQ(list.setColumnOrder(c.order), c.accepted);
         EXPECT_EQ(list.columnOrder(), c.accepted ? c.order : before);
@@ -120,7 +121,7 @@ TEST_F(ListFixture, ColumnOrderMustBeAPermutation)
 TEST_F(ListFixture, HiddenColumnsKeepTheirPlaceInTheOrderAfterADrag)
 {
     list.showColumn(1, false);
-    list.horizontalHeader()->moveSection(2, 0);  // what a header drag does
+    list.horizontalHeader()->moveSection(2, 0); // what a header drag does
     EXPECT_EQ((list.columnOrder()), (std::vector<int>{2, 0, 1}));
     list.showColumn(1, true);
     EXPECT_EQ(list.model()->index(0, 1).data().toString(), QStringLiteral("r01"));
@@ -134,9 +135,12 @@ TEST_F(ListFixture, HeaderClicksSortAndFlip)
         int sortValue;
         QString firstRow;
     } clicks[] = {
-        {2, 3, QStringLiteral("r0")}, {2, -3, QStringLiteral("r2")}, {2, 3, QStringLiteral("r0")}, {0, 1, QStringLiteral("r0")},
+        {2, 3, QStringLiteral("r0")},
+        {2, -3, QStringLiteral("r2")},
+        {2, 3, QStringLiteral("r0")},
+        {0, 1, QStringLiteral("r0")},
     };
-    for (const auto& click : clicks) {
+    for (const auto &click : clicks) {
         QTest::mouseClick(list.horizontalHeader()->viewport(), Qt::LeftButton, {}, headerCentre(click.column));
         EXPECT_EQ(list.sortValue(), click.sortValue);
         EXPECT_EQ(list.model()->index(0, 0).data().toString(), click.firstRow);
@@ -161,7 +165,7 @@ TEST_F(ListFixture, DeletingAColumnMovesTheSortState)
         int deleted;
         int after;
     } cases[] = {{2, 1, 0}, {3, 1, 2}, {-3, 0, -2}, {1, 2, 1}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ListCtrlEx other;
         for (int column = 0; column < 3; ++column)
             other.insertColumn(column, QString::number(column), 50);
@@ -182,7 +186,7 @@ TEST(SortTint, FollowsTheBackground)
         {QColor(240, 250, 250), QColor(255, 255, 255)},
         {QColor(232, 0, 10), QColor(255, 0, 11)},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(sortTintColour(c.background), c.tint) << c.background.name().toStdString();
 }
 
@@ -207,7 +211,7 @@ TEST_F(ListFixture, TheHotRowFollowsThePointerWithAHandAndAnUnderline)
     QTest::mouseMove(list.viewport(), row1.center());
     QTRY_COMPARE(list.hotRow(), 1);
     EXPECT_EQ(list.viewport()->cursor().shape(), Qt::PointingHandCursor);
-    auto* delegate = static_cast<ListExDelegate*>(list.itemDelegate());
+    auto *delegate = static_cast<ListExDelegate *>(list.itemDelegate());
     QStyleOptionViewItem base;
     base.palette = list.palette();
     EXPECT_TRUE(delegate->cellOption(base, list.model()->index(1, 2)).font.underline());
@@ -242,7 +246,7 @@ TEST_F(ListFixture, ACheckBoxClickTogglesWithoutSelecting)
 class CountingDelegate : public ListExDelegate {
 public:
     using ListExDelegate::ListExDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         ++painted;
         ListExDelegate::paint(painter, option, index);
@@ -258,7 +262,7 @@ TEST(ListCtrlExLarge, ScrollingPaintsOnlyTheRowsInView)
     list.insertColumn(1, QStringLiteral("M"), 100);
     for (int row = 0; row < 100000; ++row)
         list.store()->insertItem(row, QString::number(row));
-    auto* counting = new CountingDelegate(&list);
+    auto *counting = new CountingDelegate(&list);
     list.setItemDelegate(counting);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
@@ -301,4 +305,4 @@ TEST(ListExStore, FindByParameterWrapsFromTheStart)
     EXPECT_EQ(store.itemParam(1), 42);
 }
 
-}  // namespace
+} // namespace

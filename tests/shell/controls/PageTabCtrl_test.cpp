@@ -51,9 +51,11 @@ TEST_F(PageTabFixture, TheKeyboardShowsTheTabsPageToo)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int page;
-    } keys[] = {{Qt::Key_Right, {}, 1}, {Qt::Key_Right, {}, 2}, {Qt::Key_Left, {}, 1}, {Qt::Key_Tab, Qt::ControlModifier, 2}};
-    for (const auto& press : keys) {
-        QTest::keyClick(press.key == Qt::Key_Tab ? static_cast<QWidget*>(&tabs) : tabs.tabBar(), press.key, press.modifiers);
+    } keys[] = {
+        {Qt::Key_Right, {}, 1}, {Qt::Key_Right, {}, 2}, {Qt::Key_Left, {}, 1}, {Qt::Key_Tab, Qt::ControlModifier, 2}};
+    for (const auto &press : keys) {
+        QTest::keyClick(press.key == Qt::Key_Tab ? static_cast<QWidget *>(&tabs) : tabs.tabBar(), press.key,
+                        press.modifiers);
         EXPECT_EQ(tabs.currentIndex(), press.page);
         expectShown(press.page);
     }
@@ -65,12 +67,12 @@ TEST(SelectStudyDlg, ADoubleClickAnywhereInTheListOpens)
         int rows;
         bool onARow;
     } cases[] = {{3, true}, {3, false}, {0, false}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SelectStudyDlg dialog;
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("请选择检查"));
         EXPECT_EQ(dialog.openButton()->text(), QString::fromUtf8("打开图像(&O)"));
         EXPECT_TRUE(dialog.openButton()->isDefault());
-        QTableWidget* list = dialog.studyList();
+        QTableWidget *list = dialog.studyList();
         list->setColumnCount(1);
         list->setRowCount(c.rows);
         for (int row = 0; row < c.rows; ++row)
@@ -78,8 +80,8 @@ TEST(SelectStudyDlg, ADoubleClickAnywhereInTheListOpens)
         dialog.resize(500, 400);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        const QPoint where = c.onARow ? list->visualItemRect(list->item(0, 0)).center()
-                                      : QPoint(10, list->viewport()->height() - 10);
+        const QPoint where =
+            c.onARow ? list->visualItemRect(list->item(0, 0)).center() : QPoint(10, list->viewport()->height() - 10);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
@@ -95,4 +97,4 @@ TEST(SelectStudyDlg, CancelRejects)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-}  // namespace
+} // namespace
