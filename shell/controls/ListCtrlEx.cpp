@@ -154,7 +154,6 @@ void ListCtrlEx::openColumnMenu(const QPoint &position)
         // The column travels with its own entry, never as a raw command number.
         connect(action, &QAction::triggered, this, [this, column](bool checked) { showColumn(column, checked); });
     }
-    connect(m_columnMenu, &QObject::destroyed, this, [this] { m_columnMenu = nullptr; });
     m_columnMenu->popup(horizontalHeader()->mapToGlobal(position));
 }
 

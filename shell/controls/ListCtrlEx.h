@@ -7,11 +7,12 @@
 #include "shell/controls/ListExModel.h"
 
 #include <QColor>
+#include <QMenu>
+#include <QPointer>
 #include <QTableView>
 
 #include <vector>
 
-class QMenu;
 class ListExDelegate;
 
 // The sort column's tint for a background: components above 240 all lose 8, otherwise each
@@ -98,7 +99,8 @@ private:
     ListExModel *m_store;
     ListExDelegate *m_delegate;
     std::vector<Column> m_columns;
-    QMenu *m_columnMenu = nullptr;
+    // Cleared by Qt when the menu closes (it deletes itself) or goes with the list.
+    QPointer<QMenu> m_columnMenu;
     bool m_columnChooser = false;
     bool m_sortArrows = false;
     bool m_sortTint = false;
