@@ -21,7 +21,7 @@ public:
     CDicomInfo(const CDicomInfo &) = delete;
     CDicomInfo &operator=(const CDicomInfo &) = delete;
 
-    // Reads a Part 10 file or a bare dataset; false, keeping the previous copy, when neither reads.
+    // Reads a file with a meta header or a bare dataset; false, keeping the previous copy, when neither reads.
     bool Load(const char *pszPath);
     // Takes the attributes of a dataset already read from pszPath (left unchanged): every top-level
     // element but Pixel Data is copied, so the file is neither read nor parsed again.
