@@ -171,7 +171,7 @@ std::string NestedSequences(DicomEncoding encoding, int depth, bool definedLengt
     return inner;
 }
 
-std::string Part10File(const std::string &transferSyntaxUid, const std::string &dataset)
+std::string FileWithMetaHeader(const std::string &transferSyntaxUid, const std::string &dataset)
 {
     DicomBytes meta;
     meta.Element(0x0002, 0x0001, "OB", std::string("\0\1", 2))
@@ -210,7 +210,7 @@ void WriteBytes(const QString &path, const std::string &bytes)
 void WriteSparseImageFile(const QString &path, std::uint16_t rows, std::uint16_t columns)
 {
     const std::uint32_t pixelBytes = std::uint32_t(rows) * columns + (std::uint32_t(rows) * columns) % 2;
-    const std::string head = Part10File(
+    const std::string head = FileWithMetaHeader(
         "1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, rows, columns) +
                                    DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB", pixelBytes, "").Bytes());
     WriteBytes(path, head);

@@ -48,7 +48,7 @@ private:
 std::string NestedSequences(DicomEncoding encoding, int depth, bool definedLength);
 
 // The 128-byte preamble, "DICM" and a meta header naming the transfer syntax, then the dataset.
-std::string Part10File(const std::string &transferSyntaxUid, const std::string &dataset);
+std::string FileWithMetaHeader(const std::string &transferSyntaxUid, const std::string &dataset);
 
 // A minimal 8-bit monochrome image dataset header (no pixel data) of rows x columns, with a
 // Number of Frames element when frames is not empty.

@@ -74,7 +74,7 @@ protected:
         const std::string dataset = ImageHeader(c.encoding, 4, 4) + NestedSequences(c.encoding, depth, c.definedLength);
         if (!c.metaHeader)
             return dataset;
-        return Part10File(c.encoding == DicomEncoding::ExplicitBig ? kExplicitBig : kExplicitLittle, dataset);
+        return FileWithMetaHeader(c.encoding == DicomEncoding::ExplicitBig ? kExplicitBig : kExplicitLittle, dataset);
     }
 };
 
@@ -195,9 +195,9 @@ TEST(DicomNesting, HazardFileOnDiskIsRefused)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("deep.dcm");
-    WriteBytes(path, Part10File(kExplicitLittle,
-                                ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
-                                    NestedSequences(DicomEncoding::ExplicitLittle, kStackBreakingDepth, false)));
+    WriteBytes(path, FileWithMetaHeader(kExplicitLittle, ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
+                                                             NestedSequences(DicomEncoding::ExplicitLittle,
+                                                                             kStackBreakingDepth, false)));
     std::string reason;
     EXPECT_FALSE(CheckDicomNesting(QFile::encodeName(path).constData(), &reason));
     EXPECT_NE(reason.find("nested"), std::string::npos) << reason;
@@ -211,7 +211,7 @@ TEST(DicomNesting, UnknownVrContentIsReadAsImplicit)
     const std::string inner = NestedSequences(DicomEncoding::ImplicitLittle, kMaxDicomSequenceDepth, false);
     DicomBytes closing(DicomEncoding::ExplicitLittle);
     closing.CloseItem().CloseSequence();
-    EXPECT_FALSE(NestingAccepted(Part10File(kExplicitLittle, outer.Bytes() + inner + closing.Bytes())));
+    EXPECT_FALSE(NestingAccepted(FileWithMetaHeader(kExplicitLittle, outer.Bytes() + inner + closing.Bytes())));
 }
 
 TEST(DicomNesting, NestingInsideTheMetaHeaderIsCounted)
@@ -230,10 +230,10 @@ TEST(DicomNesting, DeflatedDatasetIsInflatedAndWalked)
 {
     const std::string deep = ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
                              NestedSequences(DicomEncoding::ExplicitLittle, kStackBreakingDepth, false);
-    EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RawDeflate(deep))));
+    EXPECT_FALSE(NestingAccepted(FileWithMetaHeader(kDeflated, RawDeflate(deep))));
     const std::string shallow =
         ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) + NestedSequences(DicomEncoding::ExplicitLittle, 3, false);
-    EXPECT_TRUE(NestingAccepted(Part10File(kDeflated, RawDeflate(shallow))));
+    EXPECT_TRUE(NestingAccepted(FileWithMetaHeader(kDeflated, RawDeflate(shallow))));
 }
 
 // A raw deflate stream of header followed by count copies of chunk, built by compressing the
@@ -270,7 +270,7 @@ TEST(DicomNesting, DeflateBombIsRefused)
     header.ElementWithLength(0x0011, 0x1000, "OB", 300 * mebibyte, "");
     const std::string bomb = RepeatedDeflate(header.Bytes(), std::string(mebibyte, '\0'), 300);
     std::string reason;
-    EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, bomb), &reason));
+    EXPECT_FALSE(NestingAccepted(FileWithMetaHeader(kDeflated, bomb), &reason));
     EXPECT_NE(reason.find("inflates past"), std::string::npos) << reason;
 }
 
@@ -281,7 +281,7 @@ TEST(DicomNesting, DeflatedValuePastTheEndIsRefused)
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 4, 4))
         .ElementWithLength(0x0029, 0x1010, "UT", 0x40000000, "x");
     std::string reason;
-    EXPECT_FALSE(NestingAccepted(Part10File(kDeflated, RawDeflate(dataset.Bytes())), &reason));
+    EXPECT_FALSE(NestingAccepted(FileWithMetaHeader(kDeflated, RawDeflate(dataset.Bytes())), &reason));
     EXPECT_NE(reason.find("runs past the end"), std::string::npos) << reason;
 }
 
@@ -307,7 +307,7 @@ TEST(DicomNesting, ElementFloodIsRefused)
     const int chunks = int((kMaxDicomElements + 1) * 8 / chunk + 1);
     std::string reason;
     EXPECT_FALSE(
-        NestingAccepted(Part10File(kDeflated, RepeatedDeflate("", std::string(chunk, '\0'), chunks)), &reason));
+        NestingAccepted(FileWithMetaHeader(kDeflated, RepeatedDeflate("", std::string(chunk, '\0'), chunks)), &reason));
     EXPECT_NE(reason.find("elements"), std::string::npos) << reason;
 }
 
@@ -460,7 +460,7 @@ TEST(EncapsulatedJpeg, TemHazardAsRawBytesIsRefused)
     DicomBytes dataset;
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 8, 8))
         .EncapsulatedPixelData(DicomBytes::Fragment(kTemFrame));
-    WriteBytes(path, Part10File(kJpegBaseline, dataset.Bytes()));
+    WriteBytes(path, FileWithMetaHeader(kJpegBaseline, dataset.Bytes()));
     EXPECT_FALSE(JpegFramesAccepted(path));
 }
 
@@ -552,7 +552,7 @@ TEST_P(PixelDataSize, ClaimMustFitThePixelData)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("size.dcm");
-    WriteBytes(path, Part10File(transferSyntax, dataset.Bytes()));
+    WriteBytes(path, FileWithMetaHeader(transferSyntax, dataset.Bytes()));
     DcmFileFormat file;
     ASSERT_TRUE(file.loadFile(QFile::encodeName(path).constData()).good());
     std::string reason;

@@ -48,9 +48,9 @@ protected:
 TEST_F(DicomLoadHazard, DeeplyNestedSequencesFailTheLoad)
 {
     const QString path = m_dir.filePath("deep.dcm");
-    WriteBytes(path,
-               Part10File("1.2.840.10008.1.2.1", ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
-                                                     NestedSequences(DicomEncoding::ExplicitLittle, 5700, false)));
+    WriteBytes(path, FileWithMetaHeader("1.2.840.10008.1.2.1",
+                                        ImageHeader(DicomEncoding::ExplicitLittle, 4, 4) +
+                                            NestedSequences(DicomEncoding::ExplicitLittle, 5700, false)));
     EXPECT_FALSE(LoadBeforeDeadline(path));
 }
 
@@ -60,7 +60,7 @@ TEST_F(DicomLoadHazard, TemMarkerInAJpegFrameFailsTheLoad)
     DicomBytes dataset;
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 8, 8))
         .EncapsulatedPixelData(DicomBytes::Fragment(std::string("\xFF\xD8\xFF\x01\xFF\xD9\x00\x00", 8)));
-    WriteBytes(path, Part10File("1.2.840.10008.1.2.4.50", dataset.Bytes()));
+    WriteBytes(path, FileWithMetaHeader("1.2.840.10008.1.2.4.50", dataset.Bytes()));
     EXPECT_FALSE(LoadBeforeDeadline(path));
 }
 
@@ -88,7 +88,7 @@ TEST_P(FramesBeyondThePixelData, FailTheLoad)
     DicomBytes dataset;
     dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, c.rows, c.columns, c.frames))
         .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'));
-    WriteBytes(path, Part10File("1.2.840.10008.1.2.1", dataset.Bytes()));
+    WriteBytes(path, FileWithMetaHeader("1.2.840.10008.1.2.1", dataset.Bytes()));
     EXPECT_FALSE(LoadBeforeDeadline(path));
 }
 

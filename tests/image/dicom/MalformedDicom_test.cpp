@@ -105,7 +105,7 @@ Elements With(Elements elements, std::initializer_list<std::pair<Tag, Value>> ch
 
 std::string NativeFile(std::initializer_list<std::pair<Tag, Value>> changes)
 {
-    return Part10File(kExplicitLittle, Dataset(With(GoodImage(), changes)));
+    return FileWithMetaHeader(kExplicitLittle, Dataset(With(GoodImage(), changes)));
 }
 
 std::string EncapsulatedFile(const char *transferSyntax, const std::vector<std::string> &fragments,
@@ -118,7 +118,7 @@ std::string EncapsulatedFile(const char *transferSyntax, const std::vector<std::
         items += DicomBytes::Fragment(f);
     DicomBytes pixels;
     pixels.EncapsulatedPixelData(items);
-    return Part10File(transferSyntax, Dataset(elements, pixels.Bytes()));
+    return FileWithMetaHeader(transferSyntax, Dataset(elements, pixels.Bytes()));
 }
 
 // An RLE fragment: the 64-byte header (segment count, 15 offsets) and the segments' bytes.
@@ -179,11 +179,11 @@ std::vector<MalformedCase> Cases()
     std::vector<MalformedCase> cases{
         // Lengths.
         {"ValueLengthFarPastTheEnd",
-         Part10File(kExplicitLittle,
-                    Dataset(GoodImage()) +
-                        DicomBytes().ElementWithLength(0x0029, 0x1010, "UT", 0x7FFFFFF0, "abcd").Bytes())},
+         FileWithMetaHeader(kExplicitLittle,
+                            Dataset(GoodImage()) +
+                                DicomBytes().ElementWithLength(0x0029, 0x1010, "UT", 0x7FFFFFF0, "abcd").Bytes())},
         {"PixelDataLengthPastTheEnd",
-         Part10File(
+         FileWithMetaHeader(
              kExplicitLittle,
              Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
                  DicomBytes().ElementWithLength(0x7FE0, 0x0010, "OB", 0x10000000, std::string(64, 'x')).Bytes())},
@@ -271,27 +271,27 @@ std::vector<MalformedCase> Cases()
         {"RescaleSlopeZeroAndHuge",
          NativeFile({{{0x0028, 0x1052}, Text("DS", "nan")}, {{0x0028, 0x1053}, Text("DS", "1e308")}})},
         {"ModalityLutDescriptorAboveItsData",
-         Part10File(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
-                                         DicomBytes()
-                                             .OpenSequence(0x0028, 0x3000)
-                                             .OpenItem()
-                                             .Element(0x0028, 0x3002, "US", U16(4096) + U16(0) + U16(16))
-                                             .Element(0x0028, 0x3006, "OW", std::string(4, 'l'))
-                                             .CloseItem()
-                                             .CloseSequence()
-                                             .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
-                                             .Bytes())},
+         FileWithMetaHeader(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
+                                                 DicomBytes()
+                                                     .OpenSequence(0x0028, 0x3000)
+                                                     .OpenItem()
+                                                     .Element(0x0028, 0x3002, "US", U16(4096) + U16(0) + U16(16))
+                                                     .Element(0x0028, 0x3006, "OW", std::string(4, 'l'))
+                                                     .CloseItem()
+                                                     .CloseSequence()
+                                                     .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
+                                                     .Bytes())},
         {"VoiLutDescriptorAboveItsData",
-         Part10File(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
-                                         DicomBytes()
-                                             .OpenSequence(0x0028, 0x3010)
-                                             .OpenItem()
-                                             .Element(0x0028, 0x3002, "US", U16(0) + U16(65535) + U16(16))
-                                             .Element(0x0028, 0x3006, "OW", std::string(6, 'l'))
-                                             .CloseItem()
-                                             .CloseSequence()
-                                             .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
-                                             .Bytes())},
+         FileWithMetaHeader(kExplicitLittle, Dataset(With(GoodImage(), {{{0x7FE0, 0x0010}, kRemoved}})) +
+                                                 DicomBytes()
+                                                     .OpenSequence(0x0028, 0x3010)
+                                                     .OpenItem()
+                                                     .Element(0x0028, 0x3002, "US", U16(0) + U16(65535) + U16(16))
+                                                     .Element(0x0028, 0x3006, "OW", std::string(6, 'l'))
+                                                     .CloseItem()
+                                                     .CloseSequence()
+                                                     .Element(0x7FE0, 0x0010, "OB", std::string(64, '\x40'))
+                                                     .Bytes())},
         // RLE.
         {"RleNoSegments", EncapsulatedFile(kRle, {RleFragment(0, {}, std::string(64, '\0'))})},
         {"RleSixteenSegments", EncapsulatedFile(kRle, {RleFragment(16, {64, 70, 80}, std::string(64, '\0'))})},
