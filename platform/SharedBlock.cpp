@@ -73,8 +73,9 @@ QByteArray sharedBlockObjectName(const QString &blockName)
 bool sharedBlockTakenByAnotherUser(const QString &blockName)
 {
     const int fd = shm_open(sharedBlockObjectName(blockName).constData(), O_RDONLY | kOpenExisting, 0);
+    // A refused permission or a planted link means someone else holds the name; a bad or missing name does not.
     if (fd < 0)
-        return errno != ENOENT;
+        return errno == EACCES || errno == ELOOP;
     struct stat info {};
     const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
     close(fd);
