@@ -176,10 +176,10 @@ bool encode(jpeg_compress_struct &info, JumpingErrorManager &errors, const unsig
 
 } // namespace
 
-bool ReadJpegFile(const char *path, JpegPixels &pixels)
+bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *openFailure)
 {
     QByteArray content;
-    if (!ReadWholeFile(path, content, kMaxJpegFileSize))
+    if (!ReadWholeFile(path, content, kMaxJpegFileSize, openFailure))
         return false;
     jpeg_decompress_struct info{};
     JumpingErrorManager errors{};

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <memory>
+#include <string>
 
 // Writes DIB rows (bottom row first, rows padded to 4 bytes) as a JPEG file of quality 0..100.
 // 8-bit rows use colorTable (256 entries) or a grey ramp when it is nullptr; the file is greyscale
@@ -20,5 +21,6 @@ struct JpegPixels {
 };
 
 // Decodes the whole file (greyscale, colour or CMYK) into `pixels`. False for a missing, corrupt or
-// truncated file, leaving `pixels` untouched.
-bool ReadJpegFile(const char *path, JpegPixels &pixels);
+// truncated file, leaving `pixels` untouched; `openFailure` (if given) says why a file could not be
+// opened at all.
+bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *openFailure = nullptr);

@@ -8,7 +8,8 @@
 // device or folder under the name is refused at once.
 class OpenFile {
 public:
-    // A file that cannot be opened, or is not a regular file, is not open; Failure() says why.
+    // A file that cannot be opened, or is not a regular file, is not open; Failure() says why in
+    // words for the user (missing, no permission, a folder, not a regular file).
     explicit OpenFile(const char *path);
     ~OpenFile();
     OpenFile(const OpenFile &) = delete;

@@ -63,10 +63,15 @@ bool TargetMayBeReplaced(int folder, const std::string &name, mode_t &mode)
 
 } // namespace
 
-bool ReadWholeFile(const char *path, QByteArray &content, qint64 maxSize)
+bool ReadWholeFile(const char *path, QByteArray &content, qint64 maxSize, std::string *openFailure)
 {
     const OpenFile file(path);
-    if (!file.IsOpen() || file.Size() == 0 || file.Size() > std::uint64_t(maxSize))
+    if (!file.IsOpen()) {
+        if (openFailure)
+            *openFailure = file.Failure();
+        return false;
+    }
+    if (file.Size() == 0 || file.Size() > std::uint64_t(maxSize))
         return false;
     QByteArray read(qsizetype(file.Size()), Qt::Uninitialized);
     qint64 done = 0;

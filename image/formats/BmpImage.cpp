@@ -19,7 +19,7 @@ bool CBmpImage::Load(const char *pszPath)
     QByteArray file;
     BmpLayout layout;
     std::array<RGBQUAD, 256> table{};
-    if (!ReadWholeFile(pszPath, file, INT_MAX) || !ParseBmp(file, layout))
+    if (!ReadWholeFile(pszPath, file, INT_MAX, &m_strLastError) || !ParseBmp(file, layout))
         return false;
     FrameBits rows = DecodeBmpRows(file, layout, table);
     if (!rows)

@@ -13,9 +13,6 @@
 
 #include <cstring>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 std::unique_ptr<CDicomImage> NewImage(ImageFormat format)
@@ -39,22 +36,6 @@ bool LoadInfo(CDicomInfo &info, CDicomImage &image, const char *path)
 {
     DcmFileFormat *loaded = image.GetFileFormat();
     return loaded ? info.Load(*loaded->getDataset(), path) : info.Load(path);
-}
-
-// Why the path cannot be read as a file at all; empty when it can be tried. Asked of the name's
-// own bytes, which need not be UTF-8; the loaders' open stays the one that counts.
-QString AccessProblem(const char *path)
-{
-    struct stat info {};
-    if (::stat(path, &info) != 0)
-        return QStringLiteral("文件不存在");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("这是一个文件夹，不是图像文件");
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("不是普通文件");
-    if (::access(path, R_OK) != 0)
-        return QStringLiteral("没有读取此文件的权限");
-    return QString();
 }
 
 QString FormatName(ImageFormat format)
@@ -120,9 +101,6 @@ bool CImageFile::Open(const char *path, QString *reason)
 {
     if (!path)
         return Refuse("", QStringLiteral("没有给出文件名"), reason);
-    const QString access = AccessProblem(path);
-    if (!access.isEmpty())
-        return Refuse(path, access, reason);
     const ImageFormat format = ImageFormatForPath(path);
     const bool dicom = format == ImageFormat::Dicom;
     std::unique_ptr<CDicomImage> image = NewImage(format);

@@ -5,7 +5,7 @@
 bool CJpegImage::Load(const char *pszPath)
 {
     JpegPixels pixels;
-    if (!ReadJpegFile(pszPath, pixels))
+    if (!ReadJpegFile(pszPath, pixels, &m_strLastError))
         return false;
     m_nWidth = pixels.width;
     m_nHeight = pixels.height;

@@ -64,6 +64,7 @@ bool CSeqImage::Load(const char *pszPath)
     if (!pszPath)
         return false;
     auto file = std::make_unique<OpenFile>(pszPath);
+    m_strLastError = file->Failure();
     unsigned char header[kSeqHeaderSize];
     SeqHeader parsed;
     if (!file->IsOpen() || !ReadAt(file->Descriptor(), header, kSeqHeaderSize, 0) ||

@@ -21,7 +21,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +68,43 @@ TEST(HostileFiles, OpenFileSaysWhyItRefusedAFifo)
     CDicomImage image;
     EXPECT_FALSE(image.Load(fifo.c_str()));
     EXPECT_EQ(image.GetLastError(), "不是普通文件");
+}
+
+// Every reader gives the same reason for a name it cannot open as a file, from that one open.
+TEST(HostileFiles, EveryReaderSaysWhyItCouldNotOpenTheName)
+{
+    using NewImage = std::function<std::unique_ptr<CDicomImage>()>;
+    const std::pair<const char *, NewImage> readers[] = {
+        {"DICOM", [] { return std::make_unique<CDicomImage>(); }},
+        {"bitmap", [] { return std::make_unique<CBmpImage>(); }},
+        {"JPEG", [] { return std::make_unique<CJpegImage>(); }},
+        {"SEQ", [] { return std::make_unique<CSeqImage>(); }},
+    };
+    TempFiles files;
+    const std::string fifo = files.path("image.dcm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = files.write("locked.dcm", "DICM");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const bool asRoot = ::geteuid() == 0; // root reads a file whatever its mode
+    const struct {
+        std::string path;
+        const char *reason;
+    } cases[] = {
+        {files.path("gone.dcm"), "文件不存在"},
+        {files.path("gone/inside.dcm"), "文件不存在"},
+        {files.path(""), "这是一个文件夹，不是图像文件"},
+        {fifo, "不是普通文件"},
+        {"/dev/zero", "不是普通文件"},
+        {locked, asRoot ? nullptr : "没有读取此文件的权限"},
+    };
+    for (const auto &[name, newImage] : readers)
+        for (const auto &refused : cases) {
+            if (!refused.reason)
+                continue;
+            const std::unique_ptr<CDicomImage> image = newImage();
+            EXPECT_FALSE(image->Load(refused.path.c_str())) << name << " " << refused.path;
+            EXPECT_EQ(image->GetLastError(), refused.reason) << name << " " << refused.path;
+        }
 }
 
 // The name now holds a file nested far past what the toolkit's parser survives; the checked file
