@@ -154,13 +154,7 @@ ReportHandOff CQuenviaView::OnPasteToReport()
         return ReportHandOff::NoFile;
     }
     const QString reportWindow = ProfileSettings(g_strIniPath).textValue(Setting::ReportWindowTitle);
-    const QString block = reportBlockName();
-    const ReportHandOff handOff = handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, block);
-    // The report program looks for the block by its name alone: no other name can be handed to it.
-    if (handOff == ReportHandOff::NoBlock && sharedBlockTakenByAnotherUser(block))
-        notifyError(QStringLiteral("共享内存 %1 被其他用户占用，贴图无法交给报告程序。\n请让管理员删除 /dev/shm%2。")
-                        .arg(block, QString::fromUtf8(sharedBlockObjectName(block))));
-    return handOff;
+    return handReportImageOff(path, reportWindow, kReportAnswerTimeoutMs, reportBlockName());
 }
 
 QString CQuenviaView::reportBlockName() const
@@ -189,10 +183,15 @@ void CQuenviaView::reportHandOffFailure(ReportHandOff result)
         notifyError(QStringLiteral("图像路径太长，无法传给报告程序。"));
         break;
     case ReportHandOff::NoBlock:
-        // A block another user holds was named to the user already.
-        if (!sharedBlockTakenByAnotherUser(reportBlockName()))
-            notifyError(QStringLiteral("无法与报告程序交换数据，图像没有贴入报告。"));
+        notifyError(QStringLiteral("无法与报告程序交换数据，图像没有贴入报告。"));
         break;
+    case ReportHandOff::BlockTaken: {
+        // The report program looks for the block by its name alone: no other name can be handed to it.
+        const QString block = reportBlockName();
+        notifyError(QStringLiteral("共享内存 %1 被其他用户占用，贴图无法交给报告程序。\n请让管理员删除 /dev/shm%2。")
+                        .arg(block, QString::fromUtf8(sharedBlockObjectName(block))));
+        break;
+    }
     case ReportHandOff::Answered:
     case ReportHandOff::NoWindow:
     case ReportHandOff::NoFile:

@@ -12,7 +12,7 @@ ReportHandOff handReportImageOff(const QString &filePath, const QString &windowT
         return ReportHandOff::PathTooLong;
     SharedBlockWriter block(blockName, kReportBlockSize);
     if (!block.write(text))
-        return ReportHandOff::NoBlock;
+        return sharedBlockTakenByAnotherUser(blockName) ? ReportHandOff::BlockTaken : ReportHandOff::NoBlock;
     // An empty title names no window.
     if (windowTitle.isEmpty())
         return ReportHandOff::NoWindow;

@@ -22,6 +22,7 @@ enum class ReportHandOff {
     NoAnswer,    // the report program took the message but did not answer in time
     PathTooLong, // the path does not fit the block with its NUL
     NoBlock,     // the shared block could not be made
+    BlockTaken,  // another user holds an object under the block's name
     NoFile,      // the hand-off file could not be written (decided by the caller)
     NoImage,     // there was nothing to hand off (decided by the caller)
 };

@@ -360,7 +360,9 @@ TEST_F(ViewOutputTest, PasteToReportIntoABlockTakenByAnotherUserSaysSo)
         GTEST_SKIP() << "giving the block to another user needs root";
     }
 
-    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::NoBlock);
+    EXPECT_EQ(view.OnPasteToReport(), ReportHandOff::BlockTaken);
+    EXPECT_TRUE(notes.messages.empty());
+    view.runCommand(Cmd::PasteToReport);
     shm_unlink(sharedBlockObjectName(blockName).constData());
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_TRUE(notes.messages[0].text.contains(QStringLiteral("其他用户")));
