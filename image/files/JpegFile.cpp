@@ -1,6 +1,7 @@
 #include "image/files/JpegFile.h"
 
 #include "image/files/DibRows.h"
+#include "image/files/MemoryBudget.h"
 #include "image/files/WholeFile.h"
 
 #include <climits>
@@ -71,7 +72,8 @@ void cmykRowToBgr(const JSAMPLE *cmyk, unsigned char *bgr, int width, bool inver
 }
 
 // The decoding between setjmp and the jump back: only plain data lives in this frame.
-bool decode(jpeg_decompress_struct &info, JumpingErrorManager &errors, const QByteArray &content, JpegPixels &out)
+bool decode(jpeg_decompress_struct &info, JumpingErrorManager &errors, const QByteArray &content, JpegPixels &out,
+            ImageMemoryReservation *memory, std::string *reason)
 {
     if (setjmp(errors.jump))
         return false;
@@ -88,6 +90,8 @@ bool decode(jpeg_decompress_struct &info, JumpingErrorManager &errors, const QBy
     const long height = long(info.output_height);
     const long stride = DibStride(width, 24);
     if (width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide || stride > INT_MAX / height)
+        return false;
+    if (memory && !memory->Reserve(std::uint64_t(stride) * std::uint64_t(height), reason))
         return false;
     // Not cleared up front: a damaged file claiming a huge size fails before most rows are touched.
     out.bits.reset(new (std::nothrow) unsigned char[std::size_t(stride) * std::size_t(height)]);
@@ -176,10 +180,10 @@ bool encode(jpeg_compress_struct &info, JumpingErrorManager &errors, const unsig
 
 } // namespace
 
-bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *openFailure)
+bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *reason, ImageMemoryReservation *memory)
 {
     QByteArray content;
-    if (!ReadWholeFile(path, content, kMaxJpegFileSize, openFailure))
+    if (!ReadWholeFile(path, content, kMaxJpegFileSize, reason))
         return false;
     jpeg_decompress_struct info{};
     JumpingErrorManager errors{};
@@ -187,7 +191,7 @@ bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *openFailure
     info.err = &errors.base;
     jpeg_create_decompress(&info);
     JpegPixels decoded;
-    const bool ok = decode(info, errors, content, decoded);
+    const bool ok = decode(info, errors, content, decoded, memory, reason);
     jpeg_destroy_decompress(&info);
     if (ok)
         pixels = std::move(decoded);

@@ -4,6 +4,8 @@
 
 #include "platform/WinTypes.h"
 
+class ImageMemoryReservation;
+
 #include <memory>
 #include <string>
 
@@ -21,6 +23,8 @@ struct JpegPixels {
 };
 
 // Decodes the whole file (greyscale, colour or CMYK) into `pixels`. False for a missing, corrupt or
-// truncated file, leaving `pixels` untouched; `openFailure` (if given) says why a file could not be
-// opened at all.
-bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *openFailure = nullptr);
+// truncated file, leaving `pixels` untouched. With `memory`, the decoded rows are taken from the
+// image memory budget before they are made, and a file that does not fit is refused. `reason` (if
+// given) says why a file could not be opened or did not fit.
+bool ReadJpegFile(const char *path, JpegPixels &pixels, std::string *reason = nullptr,
+                  ImageMemoryReservation *memory = nullptr);

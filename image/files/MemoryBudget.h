@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The budget used until one is set: half the machine's physical memory.
 std::uint64_t DefaultImageMemoryBudget();
@@ -26,6 +27,8 @@ public:
     // not fit in what the other images leave of the budget.
     bool Reserve(std::uint64_t bytes, std::string *reason);
     void Release();
+    // Trades shares with `other`: an image keeps its old share until a new load has succeeded.
+    void Swap(ImageMemoryReservation &other) noexcept { std::swap(m_bytes, other.m_bytes); }
     std::uint64_t Bytes() const { return m_bytes; }
 
 private:

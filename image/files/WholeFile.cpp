@@ -66,12 +66,14 @@ bool TargetMayBeReplaced(int folder, const std::string &name, mode_t &mode)
 bool ReadWholeFile(const char *path, QByteArray &content, qint64 maxSize, std::string *openFailure)
 {
     const OpenFile file(path);
-    if (!file.IsOpen()) {
-        if (openFailure)
-            *openFailure = file.Failure();
-        return false;
-    }
-    if (file.Size() == 0 || file.Size() > std::uint64_t(maxSize))
+    if (!file.IsOpen() && openFailure)
+        *openFailure = file.Failure();
+    return ReadWholeFile(file, content, maxSize);
+}
+
+bool ReadWholeFile(const OpenFile &file, QByteArray &content, qint64 maxSize)
+{
+    if (!file.IsOpen() || file.Size() == 0 || file.Size() > std::uint64_t(maxSize))
         return false;
     QByteArray read(qsizetype(file.Size()), Qt::Uninitialized);
     qint64 done = 0;

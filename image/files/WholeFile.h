@@ -6,10 +6,14 @@
 
 #include <string>
 
+class OpenFile;
+
 // Reads the whole file into `content`; false when it cannot be read, is not a regular file (a
 // FIFO or device is refused without waiting on it), is empty or is larger than maxSize bytes.
 // When the file cannot be opened at all, `openFailure` (if given) says why.
 bool ReadWholeFile(const char *path, QByteArray &content, qint64 maxSize, std::string *openFailure = nullptr);
+// The same for a file already open, read from its start.
+bool ReadWholeFile(const OpenFile &file, QByteArray &content, qint64 maxSize);
 
 // Replaces the file with `content`. The bytes go into a file of our own made beside it (created
 // exclusively, links not followed, through the folder's descriptor), are synced and then renamed

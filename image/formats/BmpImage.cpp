@@ -1,5 +1,8 @@
 #include "image/formats/BmpImage.h"
 
+#include "image/files/DibRows.h"
+#include "image/files/MemoryBudget.h"
+#include "image/files/OpenFile.h"
 #include "image/files/WholeFile.h"
 
 #include <climits>
@@ -16,14 +19,26 @@ char byteOf(std::uint32_t value, int byte)
 
 bool CBmpImage::Load(const char *pszPath)
 {
+    const OpenFile opened(pszPath);
+    m_strLastError = opened.Failure();
+    // The file stays in memory beside its display rows: the file is counted before it is read, the
+    // rows once its header says how many.
+    ImageMemoryReservation memory;
+    if (!opened.IsOpen() || !memory.Reserve(opened.Size(), &m_strLastError))
+        return false;
     QByteArray file;
     BmpLayout layout;
     std::array<RGBQUAD, 256> table{};
-    if (!ReadWholeFile(pszPath, file, INT_MAX, &m_strLastError) || !ParseBmp(file, layout))
+    if (!ReadWholeFile(opened, file, INT_MAX) || !ParseBmp(file, layout))
+        return false;
+    const std::uint64_t rowBytes =
+        std::uint64_t(DibStride(layout.width, layout.bitCount <= 8 ? 8 : 24)) * std::uint64_t(layout.height);
+    if (!memory.Reserve(opened.Size() + rowBytes, &m_strLastError))
         return false;
     FrameBits rows = DecodeBmpRows(file, layout, table);
     if (!rows)
         return false;
+    m_memory.Swap(memory);
     m_fileData = std::move(file);
     m_nPixelOffset = layout.pixelOffset;
     m_pBits = std::move(rows);

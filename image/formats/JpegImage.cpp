@@ -1,12 +1,15 @@
 #include "image/formats/JpegImage.h"
 
 #include "image/files/JpegFile.h"
+#include "image/files/MemoryBudget.h"
 
 bool CJpegImage::Load(const char *pszPath)
 {
     JpegPixels pixels;
-    if (!ReadJpegFile(pszPath, pixels, &m_strLastError))
+    ImageMemoryReservation memory;
+    if (!ReadJpegFile(pszPath, pixels, &m_strLastError, &memory))
         return false;
+    m_memory.Swap(memory);
     m_nWidth = pixels.width;
     m_nHeight = pixels.height;
     m_pBits = std::move(pixels.bits);

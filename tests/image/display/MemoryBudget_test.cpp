@@ -3,6 +3,8 @@
 #include "image/dicom/DicomImage.h"
 #include "image/display/ImageSet.h"
 #include "image/files/MemoryBudget.h"
+#include "image/formats/BmpImage.h"
+#include "image/formats/JpegImage.h"
 
 #include "tests/support/DicomBytes.h"
 #include "tests/support/TempFiles.h"
@@ -11,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -73,6 +79,43 @@ TEST_F(MemoryBudgetTest, AReservationHoldsOneShareAtATime)
     EXPECT_TRUE(second.Reserve(200, &reason));
     EXPECT_FALSE(second.Reserve(UINT64_MAX, &reason));
     EXPECT_EQ(ImageMemoryInUse(), 0u);
+}
+
+// Bitmaps and JPEG files count too: the share is taken before the pixels are made, and a load that
+// does not fit keeps the image that was there and its share.
+TEST_F(MemoryBudgetTest, BitmapAndJpegImagesTakeTheirShareBeforeTheirPixelsAreMade)
+{
+    TempFiles files;
+    QImage picture(400, 300, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    const std::string bmp = files.path("picture.bmp");
+    const std::string jpeg = files.path("picture.jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(bmp), "BMP"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(jpeg), "JPEG"));
+    constexpr std::uint64_t kRows = 400 * 3 * 300; // 24-bit rows, 1200 bytes each
+    const std::uint64_t bmpShare = std::uint64_t(QFile(QString::fromStdString(bmp)).size()) + kRows;
+    const struct {
+        const char *name;
+        std::string path;
+        std::uint64_t share;
+        std::function<std::unique_ptr<CDicomImage>()> newImage;
+    } cases[] = {
+        {"bitmap", bmp, bmpShare, [] { return std::make_unique<CBmpImage>(); }},
+        {"JPEG", jpeg, kRows, [] { return std::make_unique<CJpegImage>(); }},
+    };
+    for (const auto &image : cases) {
+        SetImageMemoryBudget(image.share + image.share / 2);
+        const std::unique_ptr<CDicomImage> first = image.newImage();
+        ASSERT_TRUE(first->Load(image.path.c_str())) << image.name << ": " << first->GetLastError();
+        EXPECT_EQ(ImageMemoryInUse(), image.share) << image.name;
+
+        const std::unique_ptr<CDicomImage> second = image.newImage();
+        EXPECT_FALSE(second->Load(image.path.c_str())) << image.name;
+        EXPECT_NE(second->GetLastError().find("内存"), std::string::npos) << second->GetLastError();
+        EXPECT_FALSE(first->Load(image.path.c_str())) << image.name << ": its own share counts until replaced";
+        EXPECT_EQ(first->GetWidth(), 400) << image.name;
+        EXPECT_EQ(ImageMemoryInUse(), image.share) << image.name;
+    }
 }
 
 } // namespace
