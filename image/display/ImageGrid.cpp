@@ -362,7 +362,17 @@ bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, b
         DrawFrame(painter, cellRect, i == m_nCurrent, IsSelected(cell), false);
     }
     painter.restore();
+    ReleaseHiddenBitmaps();
     return true;
+}
+
+void CImageGrid::ReleaseHiddenBitmaps()
+{
+    const int first = GetFirstVisible();
+    const int last = GetLastVisible();
+    for (int i = 0; i < GetCount(); ++i)
+        if (i < first || i > last)
+            m_cells[std::size_t(i)]->ReleaseBitmap();
 }
 
 bool CImageGrid::DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const
