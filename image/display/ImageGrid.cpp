@@ -370,8 +370,9 @@ void CImageGrid::ReleaseHiddenBitmaps()
 {
     const int first = GetFirstVisible();
     const int last = GetLastVisible();
+    // The current cell keeps its bitmap even when paged away: the image commands act on it.
     for (int i = 0; i < GetCount(); ++i)
-        if (i < first || i > last)
+        if ((i < first || i > last) && i != m_nCurrent)
             m_cells[std::size_t(i)]->ReleaseBitmap();
 }
 

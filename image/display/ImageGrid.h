@@ -81,7 +81,8 @@ public:
     // frames when bFramesOnly; only the current cell when bCurrentOnly); cells off the page let
     // their bitmaps go. Always true.
     bool Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip);
-    // Cells off the visible page let their bitmaps go; they render them again when next drawn.
+    // Cells off the visible page, other than the current one, let their bitmaps go; they render them
+    // again when next drawn.
     void ReleaseHiddenBitmaps();
     // Draws every cell as a thumbnail in an automatic layout of rect, leaving the grid's own layout
     // and page alone. Always true.
