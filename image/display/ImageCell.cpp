@@ -37,21 +37,15 @@ bool CImageCell::Attach(CDicomImage *pImage, CDicomInfo *pInfo, int nFrame)
     CDicomInfo *info = pInfo ? pInfo : m_pInfo;
     const unsigned long frame = nFrame < 0 ? image->GetDefaultFrame() : static_cast<unsigned long>(nFrame);
 
-    const bool monochrome = image->IsMonochrome();
-    const int bitCount = monochrome ? 8 : 24;
-    const RGBQUAD *colors = monochrome ? image->GetColorTable() : nullptr;
-
-    // The rendered rows become the bitmap's own: no second copy of the frame.
-    FrameBits bits = image->GetFrameBits(frame, bitCount);
-    if (!bits)
-        return false;
-    auto dib = std::make_unique<CDib>();
-    if (!dib->Adopt(std::move(bits), image->GetWidth(), image->GetHeight(), bitCount, colors, 0))
+    std::unique_ptr<CDib> dib = RenderFrame(*image, frame);
+    if (!dib)
         return false;
 
-    SetImage(image);
+    if (image != m_pImage)
+        SetImage(image);
     m_pInfo = info;
-    m_pDib = std::move(dib);
+    AdoptBitmap(std::move(dib));
+    m_edits.clear();
     m_nFrame = static_cast<int>(frame);
     m_bHasImage = true;
     return true;
@@ -72,16 +66,10 @@ void CImageCell::ReleaseImage()
     m_pImage->Release();
     m_pImage = nullptr;
     m_pDib.reset();
-}
-
-int CImageCell::BitmapWidth() const
-{
-    return m_pDib ? m_pDib->GetWidth() : 0;
-}
-
-int CImageCell::BitmapHeight() const
-{
-    return m_pDib ? m_pDib->GetHeight() : 0;
+    m_pThumbnail.reset();
+    m_edits.clear();
+    m_nBitmapWidth = 0;
+    m_nBitmapHeight = 0;
 }
 
 const QVector<QRgb> &CImageCell::GetPalette() const
@@ -125,7 +113,13 @@ bool CImageCell::SetWindow(double fCenter, double fWidth)
 {
     if (!m_pImage || m_pImage->SetWindow(fCenter, fWidth) == 0)
         return false;
-    return Attach(nullptr, nullptr, -1);
+    // A cell off the page renders once for its thumbnail and lets the bitmap go again.
+    const bool released = m_bHasImage && !m_pDib;
+    if (!Attach(nullptr, nullptr, -1))
+        return false;
+    if (released)
+        ReleaseBitmap();
+    return true;
 }
 
 bool CImageCell::GetStoredWindow(double *pCenter, double *pWidth)
@@ -183,9 +177,9 @@ std::uint16_t CImageCell::GetImageColumns()
     return m_pImage ? toWord(m_pImage->GetColumns()) : 0;
 }
 
-int CImageCell::TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const
+int CImageCell::TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints)
 {
-    return m_pDib ? m_pDib->TraceRegion(x, y, pOutline, nMaxPoints) : 0;
+    return EnsureBitmap() ? m_pDib->TraceRegion(x, y, pOutline, nMaxPoints) : 0;
 }
 
 bool CImageCell::SaveBmp(const char *pszPath)
@@ -198,38 +192,29 @@ bool CImageCell::SaveJpeg(const char *pszPath, int nQuality)
     return m_pImage && m_pImage->SaveAsJpeg(pszPath, nQuality);
 }
 
-bool CImageCell::TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage &))
-{
-    if (!m_pDib || !((*m_pDib).*bitmapOperation)())
-        return false;
-    if (renderingOperation && IsDicom() && m_pImage)
-        renderingOperation(*m_pImage);
-    return true;
-}
-
 bool CImageCell::Invert()
 {
-    return TransformRendering(&CDib::Negative, [](CDicomImage &image) { return image.InvertPresentationLut(); });
+    return ApplyEdit(BitmapEdit::Negative, 0);
 }
 
 bool CImageCell::PseudoColour(int nScheme)
 {
-    return m_pDib && m_pDib->PseudoColour(nScheme);
+    return ApplyEdit(BitmapEdit::PseudoColour, nScheme);
 }
 
 bool CImageCell::MirrorLeftRight()
 {
-    return TransformRendering(&CDib::FlipHorizontal, [](CDicomImage &image) { return image.Flip(1, 0); });
+    return ApplyEdit(BitmapEdit::FlipHorizontal, 0);
 }
 
 bool CImageCell::MirrorUpDown()
 {
-    return TransformRendering(&CDib::FlipVertical, [](CDicomImage &image) { return image.Flip(0, 1); });
+    return ApplyEdit(BitmapEdit::FlipVertical, 0);
 }
 
 bool CImageCell::Rotate()
 {
-    if (!TransformRendering(&CDib::Rotate90, [](CDicomImage &image) { return image.Rotate(90); }))
+    if (!ApplyEdit(BitmapEdit::Rotate90, 0))
         return false;
     PushMapping(); // width and height have swapped
     return true;
@@ -237,10 +222,10 @@ bool CImageCell::Rotate()
 
 bool CImageCell::Smooth()
 {
-    return TransformRendering(&CDib::Smooth, nullptr);
+    return ApplyEdit(BitmapEdit::Smooth, 0);
 }
 
 bool CImageCell::Sharpen()
 {
-    return TransformRendering(&CDib::Sharpen, nullptr);
+    return ApplyEdit(BitmapEdit::Sharpen, 0);
 }

@@ -69,6 +69,18 @@ public:
     // Releases the image's reference and deletes the bitmap.
     void ReleaseImage();
 
+    // The bitmap is held only while the cell is shown. Releasing it keeps a small copy for thumbnails
+    // and everything needed to render it again: the frame, the window and every transform since the
+    // last render, so the bitmap made again has the very same pixels. A cell without an image, or
+    // whose bitmap is already released, stays as it is.
+    void ReleaseBitmap();
+    // Renders the bitmap again when it was released; false when there is no image or it gives no bits.
+    bool EnsureBitmap();
+    bool HoldsBitmap() const { return m_pDib != nullptr; }
+    // Size of the shown bitmap, also while it is released; 0 without one.
+    int BitmapWidth() const { return m_nBitmapWidth; }
+    int BitmapHeight() const { return m_nBitmapHeight; }
+
     // Mapping and view. Each change pushes the mapping into every annotation object.
     void FitToRect();  // fit mode 1: the bitmap fills the cell along one side, centred
     void ActualSize(); // fit mode 2: one bitmap pixel per screen pixel, centred
@@ -98,7 +110,7 @@ public:
     // above 0 or a painter that cannot paint.
     bool DrawMagnified(QPainter &painter, float fMagnification, int x, int y, const CRect &circleRect,
                        bool bClipToCell);
-    // The bitmap's palette; empty without one.
+    // The bitmap's palette; empty without one (and while the bitmap is released).
     const QVector<QRgb> &GetPalette() const;
 
     // Annotation lists: every object in drawing order (owned) and the selected ones (each also in
@@ -130,7 +142,7 @@ public:
     std::uint16_t GetImageRows();
     std::uint16_t GetImageColumns();
     // Outline of the region around bitmap pixel (x, y); writes at most nMaxPoints points.
-    int TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const;
+    int TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints);
     // The image writes the shown frame as a BMP file.
     bool SaveBmp(const char *pszPath);
     // The image writes itself as a JPEG file of quality nQuality (0 to 100).
@@ -165,6 +177,7 @@ public:
     bool HasImage() const { return m_bHasImage; }
     CDicomImage *GetImage() const { return m_pImage; }
     CDicomInfo *GetInfo() const { return m_pInfo; }
+    // nullptr while the bitmap is released.
     const CDib *GetDib() const { return m_pDib.get(); }
     int GetFrame() const { return m_nFrame; }
     int GetFitMode() const { return m_nFitMode; }
@@ -194,15 +207,30 @@ private:
     };
     class ViewRestorer;
 
-    int BitmapWidth() const;
-    int BitmapHeight() const;
+    // A transform applied to the bitmap since its last render; `inRendering` when the image's
+    // rendering took it too.
+    struct BitmapEdit {
+        enum Kind { Negative, FlipHorizontal, FlipVertical, Rotate90, PseudoColour, Smooth, Sharpen };
+        Kind kind;
+        int scheme;
+        bool inRendering;
+    };
+
+    std::unique_ptr<CDib> RenderFrame(CDicomImage &image, unsigned long nFrame) const;
+    void AdoptBitmap(std::unique_ptr<CDib> dib);
+    bool RenderAsLastRendered();
+    static bool ApplyToBitmap(CDib &dib, const BitmapEdit &edit);
+    // False for a transform the rendering does not take.
+    static bool ApplyToRendering(CDicomImage &image, BitmapEdit::Kind kind, bool bUndo);
+    void UndoRenderingEdits();
+    void RedoRenderingEdits();
+    bool ApplyEdit(BitmapEdit::Kind kind, int nScheme);
     void ApplyFitMode(const CRect &rect);
     void DrawBitmap(QPainter &painter, const CRect &rect) const;
     void DrawThumbnail(QPainter &painter, const CRect &rect) const;
     void DrawAnnotations(QPainter &painter);
     bool IsSelected(const CCellAnnotation *pObject) const;
     bool ZoomStepAllowed(float fNewZoom) const;
-    bool TransformRendering(bool (CDib::*bitmapOperation)(), bool (*renderingOperation)(CDicomImage &));
     QString WindowText(bool bWidth);
 
     // One overlay line laid out for drawing; laying text out costs more than drawing it, so the
@@ -218,6 +246,10 @@ private:
     CDicomImage *m_pImage = nullptr;
     CDicomInfo *m_pInfo = nullptr;
     std::unique_ptr<CDib> m_pDib;
+    int m_nBitmapWidth = 0;
+    int m_nBitmapHeight = 0;
+    std::vector<BitmapEdit> m_edits;
+    std::unique_ptr<CDib> m_pThumbnail; // while the bitmap is released
     int m_nFrame = 0;
     CAnnotationList m_objects;
     CAnnotationList m_selection;

@@ -173,7 +173,7 @@ void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect) const
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
-    if (w <= 0 || h <= 0 || !isUsableZoom(m_fZoom))
+    if (!m_pDib || w <= 0 || h <= 0 || !isUsableZoom(m_fZoom))
         return;
     // The bitmap on the screen, right and bottom exclusive, so its last row and column show.
     const double zoom = m_fZoom;
@@ -204,11 +204,13 @@ void CImageCell::DrawThumbnail(QPainter &painter, const CRect &rect) const
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
-    if (w <= 0 || h <= 0)
+    const CDib *picture = m_pDib ? m_pDib.get() : m_pThumbnail.get();
+    if (w <= 0 || h <= 0 || !picture)
         return;
     CRect fitted(0, 0, w, h);
     FitRectInRect(&fitted, rect, false);
-    m_pDib->Draw(painter, fitted.left, fitted.top, fitted.Width(), fitted.Height(), 0, 0, w, h);
+    picture->Draw(painter, fitted.left, fitted.top, fitted.Width(), fitted.Height(), 0, 0, picture->GetWidth(),
+                  picture->GetHeight());
 }
 
 void CImageCell::DrawAnnotations(QPainter &painter)
@@ -237,6 +239,7 @@ bool CImageCell::Draw(QPainter &painter, const CRect *pRect, bool bThumbnail, bo
     if (bThumbnail) {
         DrawThumbnail(painter, rect);
     } else {
+        EnsureBitmap();
         ApplyFitMode(rect);
         DrawBitmap(painter, rect);
         if (m_bShowAnnotations)
@@ -254,6 +257,7 @@ bool CImageCell::DrawMagnified(QPainter &painter, float fMagnification, int x, i
         return true;
     if (!(fMagnification > 0.0f) || !painter.isActive())
         return false;
+    EnsureBitmap();
 
     const float halfWidth = float(circleRect.Width()) / fMagnification * 0.5f;
     const float halfHeight = float(circleRect.Height()) / fMagnification * 0.5f;

@@ -362,7 +362,18 @@ bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, b
         DrawFrame(painter, cellRect, i == m_nCurrent, IsSelected(cell), false);
     }
     painter.restore();
+    ReleaseHiddenBitmaps();
     return true;
+}
+
+void CImageGrid::ReleaseHiddenBitmaps()
+{
+    const int first = GetFirstVisible();
+    const int last = GetLastVisible();
+    // The current cell keeps its bitmap even when paged away: the image commands act on it.
+    for (int i = 0; i < GetCount(); ++i)
+        if ((i < first || i > last) && i != m_nCurrent)
+            m_cells[std::size_t(i)]->ReleaseBitmap();
 }
 
 bool CImageGrid::DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const

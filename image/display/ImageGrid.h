@@ -78,8 +78,12 @@ public:
     int HitTest(const CRect &rcArea, int x, int y, bool bAuto) const;
 
     // Draws the visible page into rect: background, cells, rulers and frames (only the edge and the
-    // frames when bFramesOnly; only the current cell when bCurrentOnly). Always true.
+    // frames when bFramesOnly; only the current cell when bCurrentOnly); cells off the page let
+    // their bitmaps go. Always true.
     bool Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip);
+    // Cells off the visible page, other than the current one, let their bitmaps go; they render them
+    // again when next drawn.
+    void ReleaseHiddenBitmaps();
     // Draws every cell as a thumbnail in an automatic layout of rect, leaving the grid's own layout
     // and page alone. Always true.
     bool DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const;

@@ -40,6 +40,7 @@ bool CImageSet::AddFile(const char *pszPath, QString *reason)
     }
     cell.release();
     SelectImage(0, false);
+    m_grid.ReleaseHiddenBitmaps();
     return true;
 }
 
@@ -266,11 +267,10 @@ void CImageSet::GetImageInfo(int *pWidth, int *pHeight, int *pBitCount) const
 void CImageSet::GetMapping(int *pWidth, int *pHeight, float *pCenterX, float *pCenterY, float *pZoom) const
 {
     const CImageCell *cell = Current();
-    const CDib *dib = cell != nullptr ? cell->GetDib() : nullptr;
     if (pWidth != nullptr)
-        *pWidth = dib != nullptr ? dib->GetWidth() : 0;
+        *pWidth = cell != nullptr ? cell->BitmapWidth() : 0;
     if (pHeight != nullptr)
-        *pHeight = dib != nullptr ? dib->GetHeight() : 0;
+        *pHeight = cell != nullptr ? cell->BitmapHeight() : 0;
     if (pCenterX != nullptr)
         *pCenterX = cell != nullptr ? cell->GetCenterX() : 0.0f;
     if (pCenterY != nullptr)
@@ -342,7 +342,7 @@ bool CImageSet::SaveJpeg(const char *pszPath, int nQuality)
 
 int CImageSet::TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints)
 {
-    const CImageCell *cell = Current();
+    CImageCell *cell = Current();
     return cell != nullptr ? cell->TraceRegion(x, y, pOutline, nMaxPoints) : 0;
 }
 

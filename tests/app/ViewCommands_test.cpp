@@ -295,6 +295,27 @@ TEST_F(ViewCommandTest, PagingMakesTheFirstImageOfTheNewPageCurrent)
     EXPECT_EQ(set().GetCurrentIndex(), 0);
 }
 
+TEST_F(ViewCommandTest, APagedAwayImageComesBackAsItWasLeft)
+{
+    open(3);
+    int rows = 1;
+    int columns = 1;
+    set().SetLayout(rows, columns);
+    for (int id : {Cmd::RotateClockwise, Cmd::ImageNegative, Cmd::MirrorLeftRight, Cmd::ImageSharpen})
+        ASSERT_TRUE(view.runCommand(id));
+    set().Zoom(50.0f);
+    const QImage before = view.pagePicture().copy();
+
+    ASSERT_TRUE(view.runCommand(Cmd::PageNext));
+    ASSERT_TRUE(view.runCommand(Cmd::PageNext));
+    view.pagePicture();
+    EXPECT_FALSE(set().GetCell(0)->HoldsBitmap());
+    EXPECT_FALSE(set().GetCell(1)->HoldsBitmap());
+    ASSERT_TRUE(view.runCommand(Cmd::PagePrevious));
+    ASSERT_TRUE(view.runCommand(Cmd::PagePrevious));
+    EXPECT_EQ(view.pagePicture(), before);
+}
+
 TEST_F(ViewCommandTest, ThumbnailClickMakesTheViewFollow)
 {
     open(3);

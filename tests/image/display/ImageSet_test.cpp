@@ -381,6 +381,7 @@ TEST_F(ImageSetTest, TransformsReachTheCurrentCell)
     CImageSet set;
     ASSERT_TRUE(set.AddFile(fixture("a.dcm", windowed()).c_str()));
     ASSERT_TRUE(set.AddFile(fixture("b.dcm", windowed()).c_str()));
+    ASSERT_TRUE(set.GetCell(1)->EnsureBitmap()); // off the page
     const CDib *other = set.GetCell(1)->GetDib();
     const QByteArray before(reinterpret_cast<const char *>(other->GetBits()), int(other->GetImageSize()));
     EXPECT_TRUE(set.Invert());
