@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kFileBufferSize = 64 * 1024;
 constexpr std::size_t kFirstFileRead = 4 * 1024;
 constexpr std::size_t kInflateInputSize = 16 * 1024;
+constexpr std::size_t kKeepChunk = 64 * 1024;
 } // namespace
 
 MemoryByteSource::MemoryByteSource(const std::uint8_t *data, std::size_t size, std::size_t start)
@@ -95,11 +96,13 @@ bool FileByteSource::Skip(std::uint64_t n)
 }
 
 InflatingByteSource::InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader,
-                                         std::uint64_t maxBytes)
-    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize)
+                                         std::uint64_t maxBytes, std::vector<std::uint8_t> *kept)
+    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize), m_kept(kept)
 {
     m_initialised = inflateInit2(&m_stream, zlibHeader ? MAX_WBITS : -MAX_WBITS) == Z_OK;
-    m_ended = !m_initialised;
+    m_inflateOver = m_ended = !m_initialised;
+    if (m_kept)
+        m_kept->clear();
 }
 
 InflatingByteSource::~InflatingByteSource()
@@ -108,15 +111,10 @@ InflatingByteSource::~InflatingByteSource()
         inflateEnd(&m_stream);
 }
 
-std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
+std::size_t InflatingByteSource::Inflate(std::uint8_t *out, std::size_t n)
 {
-    if (m_ended)
+    if (m_inflateOver)
         return 0;
-    const std::uint64_t room = m_maxBytes - m_pos;
-    if (n > room) {
-        n = std::size_t(room);
-        m_overflowed = true;
-    }
     m_stream.next_out = out;
     m_stream.avail_out = uInt(n);
     while (m_stream.avail_out > 0) {
@@ -127,23 +125,65 @@ std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
         }
         const int status = inflate(&m_stream, Z_NO_FLUSH);
         if (status != Z_OK) { // stream end, a damaged stream or no progress possible
-            m_ended = true;
+            m_inflateOver = true;
+            m_streamEnd = status == Z_STREAM_END;
             break;
         }
     }
-    const std::size_t produced = n - m_stream.avail_out;
+    return n - m_stream.avail_out;
+}
+
+void InflatingByteSource::KeepUpTo(std::uint64_t end)
+{
+    while (m_kept->size() < end && !m_inflateOver) {
+        // Ahead by a chunk for the many small reads of a walk, and growing no faster than doubling,
+        // so a value that claims more than the stream holds takes no more memory than the data.
+        const std::uint64_t have = m_kept->size();
+        const std::uint64_t wanted = std::max<std::uint64_t>(end - have, kKeepChunk);
+        const std::uint64_t grow = std::min({wanted, std::max<std::uint64_t>(have, kKeepChunk), m_maxBytes - have});
+        m_kept->resize(std::size_t(have + grow));
+        const std::size_t got = Inflate(m_kept->data() + have, std::size_t(grow));
+        m_kept->resize(std::size_t(have + got));
+    }
+}
+
+std::size_t InflatingByteSource::Take(std::uint8_t *out, std::size_t n)
+{
+    if (m_ended)
+        return 0;
+    const std::uint64_t room = m_maxBytes - m_pos;
+    if (n > room) {
+        n = std::size_t(room);
+        m_overflowed = true;
+    }
+    std::size_t produced;
+    if (m_kept) {
+        KeepUpTo(m_pos + n);
+        produced = std::size_t(std::min<std::uint64_t>(n, m_kept->size() - m_pos));
+        if (out && produced > 0)
+            std::memcpy(out, m_kept->data() + m_pos, produced);
+    } else {
+        produced = Inflate(out, n);
+    }
     m_pos += produced;
     if (produced < n || m_overflowed)
         m_ended = true;
     return produced;
 }
 
+std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
+{
+    return Take(out, n);
+}
+
 bool InflatingByteSource::Skip(std::uint64_t n)
 {
     std::uint8_t scratch[4096];
     while (n > 0) {
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(n, sizeof scratch));
-        const std::size_t got = Read(scratch, want);
+        // Kept bytes are stepped over in place; otherwise inflated into scratch and dropped.
+        const std::size_t want =
+            std::size_t(std::min<std::uint64_t>(n, m_kept ? std::uint64_t(kKeepChunk) : sizeof scratch));
+        const std::size_t got = Take(m_kept ? nullptr : scratch, want);
         n -= got;
         if (got < want)
             return false;
