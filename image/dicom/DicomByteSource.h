@@ -87,7 +87,7 @@ private:
     bool m_initialised = false;
     bool m_inflateOver = false; // the stream ended, failed or cannot go on
     bool m_streamEnd = false;
-    bool m_ended = false;       // the source hands out no more
+    bool m_ended = false; // the source hands out no more
     bool m_overflowed = false;
     std::uint64_t m_pos = 0;
     std::uint64_t m_maxBytes;
