@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr offile_off_t kReadBufferSize = 16 * 1024;
 
 // Hands out a file's bytes from an offset of its own through pread, so any number of producers
 // share one descriptor. Owns a duplicate of the descriptor: values read later outlive the load.
@@ -78,20 +81,50 @@ private:
         return wanted;
     }
 
+    // Small reads (the toolkit reads each tag, length and short value on its own) come from a
+    // buffer; large values go straight into place.
     offile_off_t ReadFile(void *buf, offile_off_t wanted)
+    {
+        auto *out = static_cast<char *>(buf);
+        offile_off_t done = 0;
+        while (done < wanted) {
+            const offile_off_t at = m_pos + done;
+            if (at >= m_bufferStart && at < m_bufferStart + m_bufferLength) {
+                const offile_off_t n = std::min(wanted - done, m_bufferStart + m_bufferLength - at);
+                std::memcpy(out + done, m_buffer.get() + (at - m_bufferStart), std::size_t(n));
+                done += n;
+            } else if (wanted - done >= kReadBufferSize) {
+                done += ReadAt(out + done, wanted - done, at);
+                break;
+            } else if (!Refill(at)) {
+                break;
+            }
+        }
+        return done;
+    }
+
+    bool Refill(offile_off_t at)
+    {
+        if (!m_buffer)
+            m_buffer.reset(new char[kReadBufferSize]);
+        m_bufferStart = at;
+        m_bufferLength = ReadAt(m_buffer.get(), std::min(kReadBufferSize, m_size - at), at);
+        return m_bufferLength > 0;
+    }
+
+    offile_off_t ReadAt(char *out, offile_off_t n, offile_off_t offset)
     {
         if (m_fd < 0)
             return 0;
         offile_off_t done = 0;
-        while (done < wanted) {
-            const ssize_t got =
-                ::pread(m_fd, static_cast<char *>(buf) + done, size_t(wanted - done), off_t(m_pos + done));
+        while (done < n) {
+            const ssize_t got = ::pread(m_fd, out + done, size_t(n - done), off_t(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 // The file shrank or failed under us: what is left is no longer the checked data.
                 m_status = EC_StreamNotifyClient;
-                m_size = m_pos + done;
+                m_size = offset + done;
                 break;
             }
             done += got;
@@ -103,6 +136,9 @@ private:
     offile_off_t m_size;
     offile_off_t m_pos = 0;
     OFCondition m_status = m_fd >= 0 ? EC_Normal : EC_InvalidStream;
+    std::unique_ptr<char[]> m_buffer;
+    offile_off_t m_bufferStart = 0;
+    offile_off_t m_bufferLength = 0;
     bool m_serving = false;
     std::vector<std::uint8_t> m_inflated;
 };
