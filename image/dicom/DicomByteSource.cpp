@@ -96,8 +96,10 @@ bool FileByteSource::Skip(std::uint64_t n)
 }
 
 InflatingByteSource::InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader,
-                                         std::uint64_t maxBytes, std::vector<std::uint8_t> *kept)
-    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize), m_kept(kept)
+                                         std::uint64_t maxBytes, std::vector<std::uint8_t> *kept,
+                                         std::uint64_t keepLimit)
+    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize), m_kept(kept),
+      m_keepLimit(std::min(keepLimit, maxBytes))
 {
     m_initialised = inflateInit2(&m_stream, zlibHeader ? MAX_WBITS : -MAX_WBITS) == Z_OK;
     m_inflateOver = m_ended = !m_initialised;
@@ -130,17 +132,20 @@ std::size_t InflatingByteSource::Inflate(std::uint8_t *out, std::size_t n)
             break;
         }
     }
-    return n - m_stream.avail_out;
+    const std::size_t produced = n - m_stream.avail_out;
+    m_inflated += produced;
+    return produced;
 }
 
 void InflatingByteSource::KeepUpTo(std::uint64_t end)
 {
+    end = std::min(end, m_keepLimit);
     while (m_kept->size() < end && !m_inflateOver) {
         // Ahead by a chunk for the many small reads of a walk, and growing no faster than doubling,
         // so a value that claims more than the stream holds takes no more memory than the data.
         const std::uint64_t have = m_kept->size();
         const std::uint64_t wanted = std::max<std::uint64_t>(end - have, kKeepChunk);
-        const std::uint64_t grow = std::min({wanted, std::max<std::uint64_t>(have, kKeepChunk), m_maxBytes - have});
+        const std::uint64_t grow = std::min({wanted, std::max<std::uint64_t>(have, kKeepChunk), m_keepLimit - have});
         m_kept->resize(std::size_t(have + grow));
         const std::size_t got = Inflate(m_kept->data() + have, std::size_t(grow));
         m_kept->resize(std::size_t(have + got));
@@ -156,15 +161,17 @@ std::size_t InflatingByteSource::Take(std::uint8_t *out, std::size_t n)
         n = std::size_t(room);
         m_overflowed = true;
     }
-    std::size_t produced;
-    if (m_kept) {
+    std::size_t produced = 0;
+    if (m_kept && m_inflated == m_kept->size()) {
         KeepUpTo(m_pos + n);
-        produced = std::size_t(std::min<std::uint64_t>(n, m_kept->size() - m_pos));
-        if (out && produced > 0)
+        if (m_pos < m_kept->size()) {
+            produced = std::size_t(std::min<std::uint64_t>(n, m_kept->size() - m_pos));
             std::memcpy(out, m_kept->data() + m_pos, produced);
-    } else {
-        produced = Inflate(out, n);
+        }
     }
+    // Past the kept bytes (or with none kept) the stream is inflated straight into out.
+    if (produced < n && (!m_kept || m_pos + produced == m_inflated))
+        produced += Inflate(out + produced, n - produced);
     m_pos += produced;
     if (produced < n || m_overflowed)
         m_ended = true;
@@ -180,10 +187,8 @@ bool InflatingByteSource::Skip(std::uint64_t n)
 {
     std::uint8_t scratch[4096];
     while (n > 0) {
-        // Kept bytes are stepped over in place; otherwise inflated into scratch and dropped.
-        const std::size_t want =
-            std::size_t(std::min<std::uint64_t>(n, m_kept ? std::uint64_t(kKeepChunk) : sizeof scratch));
-        const std::size_t got = Take(m_kept ? nullptr : scratch, want);
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(n, sizeof scratch));
+        const std::size_t got = Take(scratch, want);
         n -= got;
         if (got < want)
             return false;

@@ -34,6 +34,9 @@ constexpr std::uint16_t kItemDelimiter = 0xE00D;
 constexpr std::uint16_t kSequenceDelimiter = 0xE0DD;
 constexpr std::uint16_t kMetaGroup = 0x0002;
 constexpr std::size_t kPreambleSize = 128;
+// A deflated dataset is kept for the toolkit's reading up to this size; the toolkit inflates a larger
+// one again rather than holding it twice while it parses.
+constexpr std::uint64_t kMaxKeptInflatedBytes = 64ull << 20;
 
 enum class Encoding { ExplicitLittle, ImplicitLittle, ExplicitBig, ImplicitBig };
 
@@ -454,15 +457,16 @@ bool WalkDataset(const SourceOpener &open, std::uint64_t start, const DatasetRea
     }
     std::vector<std::uint8_t> kept;
     InflatingByteSource source(open(start), dcmZlibExpectRFC1950Encoding.get(), kMaxInflatedDicomBytes,
-                               inflated ? &kept : nullptr);
+                               inflated ? &kept : nullptr, kMaxKeptInflatedBytes);
     const WalkResult walk = NestingWalk(source, reading.encoding, WalkMode::Dataset, true).Run();
     if (source.Overflowed())
         return Refuse(reason,
                       "deflated dataset inflates past " + std::to_string(kMaxInflatedDicomBytes >> 20) + " MiB");
     if (!walk.withinLimits)
         return Refuse(reason, "deflated dataset: " + walk.reason);
-    // A stream cut off or damaged is left to the toolkit's own inflating, which reports it.
-    if (inflated && source.ReachedStreamEnd()) {
+    // A stream cut off or damaged is left to the toolkit's own inflating, which reports it; so is
+    // one too large to keep.
+    if (inflated && source.KeptWhole()) {
         inflated->start = start;
         inflated->bytes = std::move(kept);
         inflated->complete = true;

@@ -1,6 +1,7 @@
 // The input guard refuses the two inputs the toolkit cannot survive (sequences nested thousands
 // deep, a JPEG frame holding a TEM marker) and lets every real file through.
 
+#include "image/dicom/DicomByteSource.h"
 #include "image/dicom/DicomInputGuard.h"
 #include "image/files/OpenFile.h"
 #include "tests/support/DicomBytes.h"
@@ -270,6 +271,34 @@ TEST(DicomNesting, DeflatedDatasetIsKeptWholeForTheToolkit)
         EXPECT_TRUE(inflated.complete) << size;
         EXPECT_EQ(inflated.start, file.size() - deflated.size()) << size;
         EXPECT_EQ(std::string(inflated.bytes.begin(), inflated.bytes.end()), dataset) << size;
+    }
+}
+
+TEST(InflatingByteSource, KeepsUpToItsLimitAndReadsOnWithoutKeeping)
+{
+    const std::string data = DatasetWithValue(300'000);
+    const std::string deflated = RawDeflate(data);
+    struct Case {
+        std::uint64_t keepLimit;
+        bool keptWhole;
+    };
+    for (const Case c : {Case{1u << 20, true}, Case{100'000, false}, Case{0, false}}) {
+        std::vector<std::uint8_t> kept;
+        InflatingByteSource source(std::make_unique<MemoryByteSource>(
+                                       reinterpret_cast<const std::uint8_t *>(deflated.data()), deflated.size(), 0),
+                                   false, 1u << 30, &kept, c.keepLimit);
+        std::string head(1000, '\0');
+        std::string tail(data.size(), '\0');
+        ASSERT_EQ(source.Read(reinterpret_cast<std::uint8_t *>(head.data()), head.size()), head.size());
+        ASSERT_TRUE(source.Skip(150'000));
+        tail.resize(source.Read(reinterpret_cast<std::uint8_t *>(tail.data()), tail.size()));
+        EXPECT_EQ(head, data.substr(0, 1000)) << c.keepLimit;
+        EXPECT_EQ(tail, data.substr(151'000)) << c.keepLimit;
+        EXPECT_EQ(source.KeptWhole(), c.keptWhole) << c.keepLimit;
+        EXPECT_LE(kept.size(), c.keepLimit);
+        if (c.keptWhole) {
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), data);
+        }
     }
 }
 
