@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kFileBufferSize = 64 * 1024;
 constexpr std::size_t kFirstFileRead = 4 * 1024;
 constexpr std::size_t kInflateInputSize = 16 * 1024;
+constexpr std::size_t kKeepChunk = 64 * 1024;
 } // namespace
 
 MemoryByteSource::MemoryByteSource(const std::uint8_t *data, std::size_t size, std::size_t start)
@@ -95,11 +96,15 @@ bool FileByteSource::Skip(std::uint64_t n)
 }
 
 InflatingByteSource::InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader,
-                                         std::uint64_t maxBytes)
-    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize)
+                                         std::uint64_t maxBytes, std::vector<std::uint8_t> *kept,
+                                         std::uint64_t keepLimit)
+    : m_compressed(std::move(compressed)), m_maxBytes(maxBytes), m_input(kInflateInputSize), m_kept(kept),
+      m_keepLimit(std::min(keepLimit, maxBytes))
 {
     m_initialised = inflateInit2(&m_stream, zlibHeader ? MAX_WBITS : -MAX_WBITS) == Z_OK;
-    m_ended = !m_initialised;
+    m_inflateOver = m_ended = !m_initialised;
+    if (m_kept)
+        m_kept->clear();
 }
 
 InflatingByteSource::~InflatingByteSource()
@@ -108,15 +113,10 @@ InflatingByteSource::~InflatingByteSource()
         inflateEnd(&m_stream);
 }
 
-std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
+std::size_t InflatingByteSource::Inflate(std::uint8_t *out, std::size_t n)
 {
-    if (m_ended)
+    if (m_inflateOver)
         return 0;
-    const std::uint64_t room = m_maxBytes - m_pos;
-    if (n > room) {
-        n = std::size_t(room);
-        m_overflowed = true;
-    }
     m_stream.next_out = out;
     m_stream.avail_out = uInt(n);
     while (m_stream.avail_out > 0) {
@@ -127,15 +127,60 @@ std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
         }
         const int status = inflate(&m_stream, Z_NO_FLUSH);
         if (status != Z_OK) { // stream end, a damaged stream or no progress possible
-            m_ended = true;
+            m_inflateOver = true;
+            m_streamEnd = status == Z_STREAM_END;
             break;
         }
     }
     const std::size_t produced = n - m_stream.avail_out;
+    m_inflated += produced;
+    return produced;
+}
+
+void InflatingByteSource::KeepUpTo(std::uint64_t end)
+{
+    end = std::min(end, m_keepLimit);
+    while (m_kept->size() < end && !m_inflateOver) {
+        // Ahead by a chunk for the many small reads of a walk, and growing no faster than doubling,
+        // so a value that claims more than the stream holds takes no more memory than the data.
+        const std::uint64_t have = m_kept->size();
+        const std::uint64_t wanted = std::max<std::uint64_t>(end - have, kKeepChunk);
+        const std::uint64_t grow = std::min({wanted, std::max<std::uint64_t>(have, kKeepChunk), m_keepLimit - have});
+        m_kept->resize(std::size_t(have + grow));
+        const std::size_t got = Inflate(m_kept->data() + have, std::size_t(grow));
+        m_kept->resize(std::size_t(have + got));
+    }
+}
+
+std::size_t InflatingByteSource::Take(std::uint8_t *out, std::size_t n)
+{
+    if (m_ended)
+        return 0;
+    const std::uint64_t room = m_maxBytes - m_pos;
+    if (n > room) {
+        n = std::size_t(room);
+        m_overflowed = true;
+    }
+    std::size_t produced = 0;
+    if (m_kept && m_inflated == m_kept->size()) {
+        KeepUpTo(m_pos + n);
+        if (m_pos < m_kept->size()) {
+            produced = std::size_t(std::min<std::uint64_t>(n, m_kept->size() - m_pos));
+            std::memcpy(out, m_kept->data() + m_pos, produced);
+        }
+    }
+    // Past the kept bytes (or with none kept) the stream is inflated straight into out.
+    if (produced < n && (!m_kept || m_pos + produced == m_inflated))
+        produced += Inflate(out + produced, n - produced);
     m_pos += produced;
     if (produced < n || m_overflowed)
         m_ended = true;
     return produced;
+}
+
+std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
+{
+    return Take(out, n);
 }
 
 bool InflatingByteSource::Skip(std::uint64_t n)
@@ -143,7 +188,7 @@ bool InflatingByteSource::Skip(std::uint64_t n)
     std::uint8_t scratch[4096];
     while (n > 0) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(n, sizeof scratch));
-        const std::size_t got = Read(scratch, want);
+        const std::size_t got = Take(scratch, want);
         n -= got;
         if (got < want)
             return false;

@@ -59,8 +59,12 @@ private:
 class InflatingByteSource : public ByteSource {
 public:
     // zlibHeader false: raw deflate (as the deflated transfer syntax stores it); true: RFC 1950.
-    // Inflated data past maxBytes ends the source and sets Overflowed().
-    InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader, std::uint64_t maxBytes);
+    // Inflated data past maxBytes ends the source and sets Overflowed(). With kept given, the
+    // inflated bytes are also kept there (inflating ahead of the reads) up to keepLimit bytes, so the
+    // data can be handed on without inflating it again; past that the source goes on without
+    // keeping.
+    InflatingByteSource(std::unique_ptr<ByteSource> compressed, bool zlibHeader, std::uint64_t maxBytes,
+                        std::vector<std::uint8_t> *kept = nullptr, std::uint64_t keepLimit = 0);
     ~InflatingByteSource() override;
     InflatingByteSource(const InflatingByteSource &) = delete;
     InflatingByteSource &operator=(const InflatingByteSource &) = delete;
@@ -68,14 +72,29 @@ public:
     bool Skip(std::uint64_t n) override;
     std::uint64_t Position() const override { return m_pos; }
     bool Overflowed() const { return m_overflowed; }
+    // Whether the kept bytes are the whole inflated stream, which came to its proper end (not cut
+    // off, not damaged).
+    bool KeptWhole() const { return m_kept && m_streamEnd && m_kept->size() == m_inflated; }
 
 private:
+    // Hands out the next n bytes into out.
+    std::size_t Take(std::uint8_t *out, std::size_t n);
+    // Inflates up to n bytes into out; answers how many (fewer once the stream is over).
+    std::size_t Inflate(std::uint8_t *out, std::size_t n);
+    // Inflates into the kept bytes until they reach end (within the keep limit) or the stream is over.
+    void KeepUpTo(std::uint64_t end);
+
     std::unique_ptr<ByteSource> m_compressed;
     z_stream m_stream{};
     bool m_initialised = false;
-    bool m_ended = false;
+    bool m_inflateOver = false; // the stream ended, failed or cannot go on
+    bool m_streamEnd = false;
+    bool m_ended = false; // the source hands out no more
     bool m_overflowed = false;
     std::uint64_t m_pos = 0;
     std::uint64_t m_maxBytes;
     std::vector<std::uint8_t> m_input;
+    std::vector<std::uint8_t> *m_kept;
+    std::uint64_t m_keepLimit;
+    std::uint64_t m_inflated = 0; // bytes inflated so far
 };

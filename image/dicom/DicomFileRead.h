@@ -1,7 +1,8 @@
 #pragma once
 // Reading a DICOM file with the toolkit from the descriptor the input check walked: the file is
 // opened once, so the bytes that were checked are the bytes that are parsed, whatever happens to
-// the name meanwhile. Values the toolkit leaves in the file are later read from that same file.
+// the name meanwhile. Values the toolkit leaves in the file are later read from that same file. A
+// deflated dataset is parsed from the bytes the check inflated, so it is inflated once.
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 

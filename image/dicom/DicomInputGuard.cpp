@@ -34,6 +34,9 @@ constexpr std::uint16_t kItemDelimiter = 0xE00D;
 constexpr std::uint16_t kSequenceDelimiter = 0xE0DD;
 constexpr std::uint16_t kMetaGroup = 0x0002;
 constexpr std::size_t kPreambleSize = 128;
+// A deflated dataset is kept for the toolkit's reading up to this size; the toolkit inflates a larger
+// one again rather than holding it twice while it parses.
+constexpr std::uint64_t kMaxKeptInflatedBytes = 64ull << 20;
 
 enum class Encoding { ExplicitLittle, ImplicitLittle, ExplicitBig, ImplicitBig };
 
@@ -444,24 +447,36 @@ std::vector<DatasetReading> DatasetReadings(const TransferSyntaxClaim &claim, co
     return {{EncodingOf(named), named.getStreamCompression() != ESC_none}};
 }
 
-bool WalkDataset(const SourceOpener &open, std::uint64_t start, const DatasetReading &reading, std::string *reason)
+bool WalkDataset(const SourceOpener &open, std::uint64_t start, const DatasetReading &reading, std::string *reason,
+                 InflatedDataset *inflated)
 {
     if (!reading.deflated) {
         auto source = open(start);
         const WalkResult walk = NestingWalk(*source, reading.encoding, WalkMode::Dataset).Run();
         return walk.withinLimits || Refuse(reason, walk.reason);
     }
-    InflatingByteSource source(open(start), dcmZlibExpectRFC1950Encoding.get(), kMaxInflatedDicomBytes);
+    std::vector<std::uint8_t> kept;
+    InflatingByteSource source(open(start), dcmZlibExpectRFC1950Encoding.get(), kMaxInflatedDicomBytes,
+                               inflated ? &kept : nullptr, kMaxKeptInflatedBytes);
     const WalkResult walk = NestingWalk(source, reading.encoding, WalkMode::Dataset, true).Run();
     if (source.Overflowed())
         return Refuse(reason,
                       "deflated dataset inflates past " + std::to_string(kMaxInflatedDicomBytes >> 20) + " MiB");
-    return walk.withinLimits || Refuse(reason, "deflated dataset: " + walk.reason);
+    if (!walk.withinLimits)
+        return Refuse(reason, "deflated dataset: " + walk.reason);
+    // A stream cut off or damaged is left to the toolkit's own inflating, which reports it; so is
+    // one too large to keep.
+    if (inflated && source.KeptWhole()) {
+        inflated->start = start;
+        inflated->bytes = std::move(kept);
+        inflated->complete = true;
+    }
+    return true;
 }
 
 // Walks the input the way the toolkit's file reader will read it; false with a reason when that
 // reading crosses a limit.
-bool CheckToolkitReading(const SourceOpener &open, std::string *reason)
+bool CheckToolkitReading(const SourceOpener &open, std::string *reason, InflatedDataset *inflated = nullptr)
 {
     // A preamble moves the meta header (and, without one, the dataset) behind it.
     const std::uint64_t metaStart = HasPreamble(open) ? kPreambleSize + 4 : 0;
@@ -479,7 +494,7 @@ bool CheckToolkitReading(const SourceOpener &open, std::string *reason)
         claim = meta.transferSyntax;
     }
     for (const DatasetReading &reading : DatasetReadings(claim, open, datasetStart))
-        if (!WalkDataset(open, datasetStart, reading, reason))
+        if (!WalkDataset(open, datasetStart, reading, reason, inflated))
             return false;
     return true;
 }
@@ -501,10 +516,17 @@ std::string UnsafeDicomContent(const std::string &finding)
 
 bool CheckDicomNesting(const OpenFile &file, std::string *reason)
 {
+    return CheckDicomNesting(file, reason, nullptr);
+}
+
+bool CheckDicomNesting(const OpenFile &file, std::string *reason, InflatedDataset *inflated)
+{
+    if (inflated)
+        *inflated = InflatedDataset();
     if (!file.IsOpen())
         return Refuse(reason, file.Failure());
     return CheckToolkitReading([&file](std::uint64_t start) { return std::make_unique<FileByteSource>(file, start); },
-                               reason);
+                               reason, inflated);
 }
 
 bool CheckDicomNesting(const unsigned char *data, std::size_t size, std::string *reason)

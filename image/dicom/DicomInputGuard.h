@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DcmDataset;
 class OpenFile;
@@ -29,6 +30,16 @@ constexpr std::uint64_t kMaxInflatedDicomBytes = 256ull << 20;
 bool CheckDicomNesting(const char *path, std::string *reason);
 // The same for a file already open, read through its descriptor.
 bool CheckDicomNesting(const OpenFile &file, std::string *reason);
+
+// A deflated dataset as the check inflated it, so the toolkit's reading need not inflate it again.
+struct InflatedDataset {
+    std::uint64_t start = 0;         // file offset where the deflated data begins
+    std::vector<std::uint8_t> bytes; // the whole inflated stream once complete, else empty
+    bool complete = false;           // the stream came to its proper end within the limits
+};
+
+// The same, keeping in inflated (may be nullptr) the dataset of a deflated file that passes.
+bool CheckDicomNesting(const OpenFile &file, std::string *reason, InflatedDataset *inflated);
 // The same for a file already in memory; never reads outside data[0, size).
 bool CheckDicomNesting(const unsigned char *data, std::size_t size, std::string *reason);
 

@@ -1,4 +1,5 @@
 #include "image/dicom/DicomCodecs.h"
+#include "image/dicom/DicomFileRead.h"
 #include "image/dicom/DicomImage.h"
 #include "image/files/JpegFile.h"
 #include "tests/support/DicomFixtures.h"
@@ -11,6 +12,8 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcuid.h>
 
 #include <cstdlib>
 #include <set>
@@ -252,6 +255,98 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WrittenTransferSyntax,
                                            WrittenCase{EXS_LittleEndianExplicit, false, "MONOCHROME2"},
                                            WrittenCase{EXS_BigEndianExplicit, false, "MONOCHROME2"},
                                            WrittenCase{EXS_LittleEndianExplicit, false, "RGB"}));
+
+// ---- a deflated dataset, inflated once for the input check and the toolkit's reading alike
+
+TEST_F(DicomImageTest, DeflatedDatasetKeepsItsMetaHeaderAndEveryElement)
+{
+    DicomFixture fixture;
+    fixture.rows = 64;
+    fixture.columns = 64;
+    fixture.patientName = "Deflated^Patient";
+    fixture.extraElements = {{DCM_StudyDescription, std::string(60, 'd')}};
+    CDicomImage reference;
+    ASSERT_TRUE(LoadFixture(reference, fixture, "reference.dcm")) << reference.GetLastError();
+    fixture.transferSyntax = EXS_DeflatedLittleEndianExplicit;
+    CDicomImage image;
+    ASSERT_TRUE(LoadFixture(image, fixture)) << image.GetLastError();
+
+    EXPECT_EQ(image.GetTransferSyntax(), EXS_DeflatedLittleEndianExplicit);
+    DcmFileFormat *file = image.GetFileFormat();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getDataset()->getOriginalXfer(), EXS_DeflatedLittleEndianExplicit);
+    OFString text;
+    EXPECT_TRUE(file->getMetaInfo()->findAndGetOFString(DCM_TransferSyntaxUID, text).good());
+    EXPECT_EQ(text, OFString(UID_DeflatedExplicitVRLittleEndianTransferSyntax));
+    EXPECT_TRUE(file->getDataset()->findAndGetOFString(DCM_PatientName, text).good());
+    EXPECT_EQ(text, OFString("Deflated^Patient"));
+    EXPECT_TRUE(file->getDataset()->findAndGetOFString(DCM_StudyDescription, text).good());
+    EXPECT_EQ(text, OFString(std::string(60, 'd').c_str()));
+    EXPECT_EQ(FrameBytes(image, 0, 8), FrameBytes(reference, 0, 8));
+}
+
+class DeflatedWriteBack : public DicomImageTest, public ::testing::WithParamInterface<E_TransferSyntax> {};
+
+// The image lets go of its pixel data once rendered; the dataset as read is what a writer gets.
+TEST_P(DeflatedWriteBack, ReopensWithTheSamePixels)
+{
+    const std::string original = Corpus("image_dfl.dcm");
+    CDicomImage image;
+    ASSERT_TRUE(image.Load(original.c_str())) << image.GetLastError();
+    const std::vector<unsigned char> pixels = FrameBytes(image, 0, 8);
+    ASSERT_FALSE(pixels.empty());
+    DcmFileFormat read;
+    std::string reason;
+    ASSERT_TRUE(ReadCheckedDicomFile(original.c_str(), read, EGL_noChange, DCM_MaxReadLength, &reason)) << reason;
+    const std::string path = FixturePath("written.dcm");
+    ASSERT_TRUE(read.saveFile(path.c_str(), GetParam()).good());
+
+    CDicomImage reopened;
+    ASSERT_TRUE(reopened.Load(path.c_str())) << reopened.GetLastError();
+    const E_TransferSyntax written = GetParam() == EXS_Unknown ? EXS_DeflatedLittleEndianExplicit : GetParam();
+    EXPECT_EQ(reopened.GetTransferSyntax(), written);
+    EXPECT_EQ(FrameBytes(reopened, 0, 8), pixels);
+}
+
+// Unknown: the dataset's own transfer syntax.
+INSTANTIATE_TEST_SUITE_P(TransferSyntaxes, DeflatedWriteBack,
+                         ::testing::Values(EXS_Unknown, EXS_DeflatedLittleEndianExplicit, EXS_LittleEndianExplicit));
+
+TEST_F(DicomImageTest, CutOrDamagedDeflateStreamIsRefusedUnlessTheDataIsWhole)
+{
+    const std::string whole = Corpus("image_dfl.dcm");
+    CDicomImage reference;
+    ASSERT_TRUE(reference.Load(whole.c_str())) << reference.GetLastError();
+    QFile original(QString::fromStdString(whole));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray content = original.readAll();
+    QByteArray damaged = content;
+    damaged.replace(damaged.size() / 2, 64, QByteArray(64, '\xff'));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool opens; // the stream's last bytes are missing, every value is there
+    };
+    const Case cases[] = {
+        {"cut-early.dcm", content.left(content.size() / 3), false},
+        {"cut-late.dcm", content.left(content.size() - 100), false},
+        {"damaged.dcm", damaged, false},
+        {"cut-at-the-end.dcm", content.left(content.size() - 4), true},
+    };
+    for (const Case &c : cases) {
+        QFile file(m_dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        CDicomImage image;
+        ASSERT_EQ(image.Load(FixturePath(c.name).c_str()), c.opens) << c.name;
+        if (c.opens)
+            EXPECT_EQ(FrameBytes(image, 0, 8), FrameBytes(reference, 0, 8)) << c.name;
+        else
+            EXPECT_NE(image.GetLastError().find("runs past the end of the deflated data"), std::string::npos)
+                << c.name << ": " << image.GetLastError();
+    }
+}
 
 // ---- files that must be refused with a reason
 

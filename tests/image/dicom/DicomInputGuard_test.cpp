@@ -1,7 +1,9 @@
 // The input guard refuses the two inputs the toolkit cannot survive (sequences nested thousands
 // deep, a JPEG frame holding a TEM marker) and lets every real file through.
 
+#include "image/dicom/DicomByteSource.h"
 #include "image/dicom/DicomInputGuard.h"
+#include "image/files/OpenFile.h"
 #include "tests/support/DicomBytes.h"
 #include "tests/support/TestData.h"
 
@@ -236,6 +238,95 @@ TEST(DicomNesting, DeflatedDatasetIsInflatedAndWalked)
     EXPECT_TRUE(NestingAccepted(FileWithMetaHeader(kDeflated, RawDeflate(shallow))));
 }
 
+// The check on a file on disk, keeping what it inflates.
+bool CheckKeepingInflated(const std::string &bytes, InflatedDataset &inflated, std::string *reason = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("deflated.dcm");
+    WriteBytes(path, bytes);
+    const OpenFile file(QFile::encodeName(path).constData());
+    return CheckDicomNesting(file, reason, &inflated);
+}
+
+// An image header and a value of size bytes that do not compress to nothing.
+std::string DatasetWithValue(std::size_t size)
+{
+    std::string value(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        value[i] = char((i * 7919u) >> 5);
+    DicomBytes dataset;
+    dataset.Raw(ImageHeader(DicomEncoding::ExplicitLittle, 4, 4)).Element(0x0011, 0x1000, "OB", value);
+    return dataset.Bytes();
+}
+
+TEST(DicomNesting, DeflatedDatasetIsKeptWholeForTheToolkit)
+{
+    // Small, and larger than the chunks the check inflates ahead by.
+    for (const std::size_t size : {std::size_t(16), std::size_t(300'000)}) {
+        const std::string dataset = DatasetWithValue(size);
+        const std::string deflated = RawDeflate(dataset);
+        const std::string file = FileWithMetaHeader(kDeflated, deflated);
+        InflatedDataset inflated;
+        ASSERT_TRUE(CheckKeepingInflated(file, inflated)) << size;
+        EXPECT_TRUE(inflated.complete) << size;
+        EXPECT_EQ(inflated.start, file.size() - deflated.size()) << size;
+        EXPECT_EQ(std::string(inflated.bytes.begin(), inflated.bytes.end()), dataset) << size;
+    }
+}
+
+TEST(InflatingByteSource, KeepsUpToItsLimitAndReadsOnWithoutKeeping)
+{
+    const std::string data = DatasetWithValue(300'000);
+    const std::string deflated = RawDeflate(data);
+    struct Case {
+        std::uint64_t keepLimit;
+        bool keptWhole;
+    };
+    for (const Case c : {Case{1u << 20, true}, Case{100'000, false}, Case{0, false}}) {
+        std::vector<std::uint8_t> kept;
+        InflatingByteSource source(std::make_unique<MemoryByteSource>(
+                                       reinterpret_cast<const std::uint8_t *>(deflated.data()), deflated.size(), 0),
+                                   false, 1u << 30, &kept, c.keepLimit);
+        std::string head(1000, '\0');
+        std::string tail(data.size(), '\0');
+        ASSERT_EQ(source.Read(reinterpret_cast<std::uint8_t *>(head.data()), head.size()), head.size());
+        ASSERT_TRUE(source.Skip(150'000));
+        tail.resize(source.Read(reinterpret_cast<std::uint8_t *>(tail.data()), tail.size()));
+        EXPECT_EQ(head, data.substr(0, 1000)) << c.keepLimit;
+        EXPECT_EQ(tail, data.substr(151'000)) << c.keepLimit;
+        EXPECT_EQ(source.KeptWhole(), c.keptWhole) << c.keepLimit;
+        EXPECT_LE(kept.size(), c.keepLimit);
+        if (c.keptWhole) {
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), data);
+        }
+    }
+}
+
+TEST(DicomNesting, PlainDatasetKeepsNothing)
+{
+    InflatedDataset inflated;
+    ASSERT_TRUE(CheckKeepingInflated(FileWithMetaHeader(kExplicitLittle, DatasetWithValue(64)), inflated));
+    EXPECT_FALSE(inflated.complete);
+    EXPECT_TRUE(inflated.bytes.empty());
+}
+
+TEST(DicomNesting, DeflateStreamThatDoesNotEndProperlyKeepsNothing)
+{
+    const std::string dataset = DatasetWithValue(300'000);
+    const std::string deflated = RawDeflate(dataset);
+    std::string damaged = deflated;
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i)
+        damaged[i] = char(0xFF);
+    const std::string files[] = {FileWithMetaHeader(kDeflated, deflated.substr(0, deflated.size() / 2)),
+                                 FileWithMetaHeader(kDeflated, damaged)};
+    for (const std::string &file : files) {
+        InflatedDataset inflated;
+        CheckKeepingInflated(file, inflated);
+        EXPECT_FALSE(inflated.complete);
+        EXPECT_TRUE(inflated.bytes.empty());
+    }
+}
+
 // A raw deflate stream of header followed by count copies of chunk, built by compressing the
 // chunk once: after a full flush the compressor starts afresh, so each copy compresses alike.
 std::string RepeatedDeflate(const std::string &header, const std::string &chunk, int count)
@@ -272,6 +363,11 @@ TEST(DicomNesting, DeflateBombIsRefused)
     std::string reason;
     EXPECT_FALSE(NestingAccepted(FileWithMetaHeader(kDeflated, bomb), &reason));
     EXPECT_NE(reason.find("inflates past"), std::string::npos) << reason;
+    InflatedDataset inflated;
+    reason.clear();
+    EXPECT_FALSE(CheckKeepingInflated(FileWithMetaHeader(kDeflated, bomb), inflated, &reason));
+    EXPECT_NE(reason.find("inflates past"), std::string::npos) << reason;
+    EXPECT_TRUE(inflated.bytes.empty());
 }
 
 TEST(DicomNesting, DeflatedValuePastTheEndIsRefused)
