@@ -12,6 +12,8 @@
 #include <memory>
 
 class QPainter;
+class QRect;
+class QRectF;
 struct CFloatPoint;
 
 class CDib {
@@ -95,6 +97,10 @@ public:
     int TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const;
 
 private:
+    // Draw into a 32-bit image painted pixel for pixel, written directly: Qt scales a palette
+    // image through a per-pixel path several times slower. False, with nothing drawn, for any
+    // other painter.
+    bool DrawDirect(QPainter &painter, const QRectF &target, const QRect &source) const;
     // Stores rows of a checked size with the colour table made from pColors.
     void Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeight, int nBitCount, const RGBQUAD *pColors,
                  int nColors);
