@@ -27,4 +27,5 @@ void ComposeViewPage(QImage &buffer, CImageSet &set, const QSize &size, qreal ra
 
 // Draws again, into a buffer that holds the page of `set` for `size` as ComposeViewPage left it,
 // only what the cells in `changed` cover; the rest of the picture is kept.
-void ComposeViewCells(QImage &buffer, CImageSet &set, const QSize &size, const std::vector<const CImageCell *> &changed);
+void ComposeViewCells(QImage &buffer, CImageSet &set, const QSize &size,
+                      const std::vector<const CImageCell *> &changed);

@@ -117,7 +117,8 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect &rect, int nLin
 
 // A line of text in `colour` on a transparent image, with room for glyphs that reach past the advance,
 // the ascent or the descent and for their antialiased edges.
-CImageCell::OverlayLineImage CImageCell::DrawLineImage(const QString &text, const QFont &font, const QColor &colour, qreal ratio)
+CImageCell::OverlayLineImage CImageCell::DrawLineImage(const QString &text, const QFont &font, const QColor &colour,
+                                                       qreal ratio)
 {
     const QFontMetrics metrics(font);
     const QRect bounds = metrics.boundingRect(text).adjusted(-2, -2, 2, 2);
@@ -167,7 +168,8 @@ bool CImageCell::DrawOverlayText(QPainter &painter, const CRect &rect, bool bWhi
         const int top = line.alignBottom ? line.anchor.y - metrics.descent() - metrics.ascent() : line.anchor.y;
         const int baseline = top + metrics.ascent();
         if (copyLines) {
-            const OverlayLineImage &image = LineImage(i, line.text, font, colour, painter.device()->devicePixelRatioF());
+            const OverlayLineImage &image =
+                LineImage(i, line.text, font, colour, painter.device()->devicePixelRatioF());
             const int x = line.alignRight ? line.anchor.x - image.width : line.anchor.x;
             painter.drawImage(QPoint(x, baseline) + image.offset, image.image);
         } else {

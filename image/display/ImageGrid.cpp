@@ -366,7 +366,8 @@ QRect CImageGrid::CellExtent(const QPainter &painter, const CRect &cellRect)
     const int side = std::max(cellRect.Width(), cellRect.Height());
     const int labelWidth = metrics.horizontalAdvance(rulerLabel(side)) + metrics.maxWidth();
     const int labelHeight = 2 * metrics.height();
-    return QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height()).adjusted(0, 0, labelWidth, labelHeight);
+    return QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height())
+        .adjusted(0, 0, labelWidth, labelHeight);
 }
 
 void CImageGrid::DrawPage(QPainter &painter, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip,

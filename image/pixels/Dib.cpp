@@ -62,7 +62,6 @@ bool hasDibShape(int width, int height, int bitCount)
     return stride >= 0 && static_cast<long long>(stride) * height <= INT_MAX;
 }
 
-
 // The 32-bit image a painter paints on pixel for pixel (no scaling, whole-pixel offset, plain
 // opaque painting), so rows can be written into it directly; nullptr otherwise.
 QImage *directTarget(QPainter &painter)
@@ -75,7 +74,8 @@ QImage *directTarget(QPainter &painter)
     const bool opaqueFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                               format == QImage::Format_ARGB32_Premultiplied;
     const QTransform &transform = painter.transform();
-    const bool wholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate &&
+                             transform.dx() == std::floor(transform.dx()) &&
                              transform.dy() == std::floor(transform.dy());
     if (!opaqueFormat || !wholePixels || image->devicePixelRatio() != 1.0 || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)

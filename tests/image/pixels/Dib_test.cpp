@@ -359,7 +359,8 @@ const DirectCase kDirectCases[] = {
     {"PastTheEdge", QRect(60, 50, 111, 69), QRect(0, 0, 37, 23), QPoint(0, 0), QRect()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DibDrawDirect, ::testing::Combine(::testing::ValuesIn(kDirectCases), ::testing::Values(8, 24)),
+INSTANTIATE_TEST_SUITE_P(Cases, DibDrawDirect,
+                         ::testing::Combine(::testing::ValuesIn(kDirectCases), ::testing::Values(8, 24)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_bits" +
                                     std::to_string(std::get<1>(info.param));
