@@ -198,7 +198,8 @@ private:
     int BitmapWidth() const;
     int BitmapHeight() const;
     void ApplyFitMode(const CRect &rect);
-    void DrawBitmap(QPainter &painter, const CRect &rect) const;
+    // The cell's background and the visible part of the bitmap over it.
+    void DrawBitmap(QPainter &painter, const CRect &rect, const QColor &background) const;
     void DrawThumbnail(QPainter &painter, const CRect &rect) const;
     void DrawAnnotations(QPainter &painter);
     bool IsSelected(const CCellAnnotation *pObject) const;

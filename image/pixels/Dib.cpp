@@ -187,8 +187,10 @@ int CDib::Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, 
     const QRectF target(xDest + (source.left() - xSrc) * scaleX, yDest + (source.top() - ySrc) * scaleY,
                         source.width() * scaleX, source.height() * scaleY);
 
-    if ((m_nBitCount == 8 || m_nBitCount == 24) && DrawDirect(painter, target, source))
+    if (DrawsDirectly(painter)) {
+        DrawDirect(painter, target, source);
         return source.height();
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_nBitCount == 4) {
@@ -212,11 +214,14 @@ int CDib::Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, 
     return source.height();
 }
 
-bool CDib::DrawDirect(QPainter &painter, const QRectF &target, const QRect &source) const
+bool CDib::DrawsDirectly(QPainter &painter) const
+{
+    return m_pBits && (m_nBitCount == 8 || m_nBitCount == 24) && directTarget(painter) != nullptr;
+}
+
+void CDib::DrawDirect(QPainter &painter, const QRectF &target, const QRect &source) const
 {
     QImage *image = directTarget(painter);
-    if (image == nullptr)
-        return false;
     // Device pixels whose centres lie in the target, within the clip and the image.
     const int dx = int(painter.transform().dx());
     const int dy = int(painter.transform().dy());
@@ -240,12 +245,20 @@ bool CDib::DrawDirect(QPainter &painter, const QRectF &target, const QRect &sour
             const double x = (rect.left() + i - dx + 0.5 - target.left()) / scaleX;
             columns[std::size_t(i)] = std::clamp(source.left() + int(std::floor(x)), source.left(), source.right());
         }
+        int previousRow = -1;
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             const double fromTop = (y - dy + 0.5 - target.top()) / scaleY;
             const int row = std::clamp(source.top() + int(std::floor(fromTop)), source.top(), source.bottom());
+            QRgb *out = reinterpret_cast<QRgb *>(image->scanLine(y)) + rect.left();
+            // Enlarged, a source row lands on several screen rows in a row: the one above is copied.
+            if (row == previousRow) {
+                const QRgb *above = reinterpret_cast<const QRgb *>(image->constScanLine(y - 1)) + rect.left();
+                std::memcpy(out, above, sizeof(QRgb) * std::size_t(rect.width()));
+                continue;
+            }
+            previousRow = row;
             // Rows are stored bottom-up.
             const std::uint8_t *bits = m_pBits.get() + std::size_t(m_nHeight - 1 - row) * std::size_t(stride);
-            QRgb *out = reinterpret_cast<QRgb *>(image->scanLine(y)) + rect.left();
             if (m_nBitCount == 8) {
                 for (int i = 0; i < rect.width(); ++i)
                     out[i] = palette[bits[columns[std::size_t(i)]]] | 0xFF000000u;
@@ -257,5 +270,4 @@ bool CDib::DrawDirect(QPainter &painter, const QRectF &target, const QRect &sour
             }
         }
     }
-    return true;
 }
