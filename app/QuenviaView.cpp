@@ -16,6 +16,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Logical units of the printed page: 1/96 inch.
@@ -109,15 +111,45 @@ const QVector<QRgb> *CQuenviaView::SelectImagePalette(bool /*bBackground*/)
     return &cell->GetPalette();
 }
 
+void CQuenviaView::update()
+{
+    m_pageStale = true;
+    m_changedCells.clear();
+    QWidget::update();
+}
+
+void CQuenviaView::updateCell(const CImageCell *cell)
+{
+    if (!m_pageStale && std::find(m_changedCells.begin(), m_changedCells.end(), cell) == m_changedCells.end())
+        m_changedCells.push_back(cell);
+    QWidget::update();
+}
+
+void CQuenviaView::composePage()
+{
+    const qreal ratio = devicePixelRatioF();
+    // Only a paint asked for by a cell step keeps the rest of the page; any other paint (an expose,
+    // a change announced as a whole) composes it all. The magnifier lies over the page wherever it
+    // was, so it needs the page under it drawn anew.
+    const bool keepsPage = !m_pageStale && !m_changedCells.empty() && !m_magnifier.on &&
+                           m_backBuffer.size() == size() * ratio && m_backBuffer.devicePixelRatio() == ratio;
+    if (keepsPage)
+        ComposeViewCells(m_backBuffer, imageSet(), size(), m_changedCells);
+    else
+        ComposeViewPage(m_backBuffer, imageSet(), size(), ratio, m_magnifier);
+    m_pageStale = false;
+    m_changedCells.clear();
+}
+
 QImage CQuenviaView::pagePicture()
 {
-    ComposeViewPage(m_backBuffer, imageSet(), size(), devicePixelRatioF(), m_magnifier);
+    composePage();
     return m_backBuffer;
 }
 
 void CQuenviaView::paintEvent(QPaintEvent * /*event*/)
 {
-    ComposeViewPage(m_backBuffer, imageSet(), size(), devicePixelRatioF(), m_magnifier);
+    composePage();
     QPainter painter(this);
     painter.drawImage(0, 0, m_backBuffer);
     paintAnnotationNet(painter);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CImageCell;
 class CImageSet;
@@ -73,6 +74,13 @@ public:
     // Painting.
     // Repaints the whole view (no erase); with bThumbnails the thumbnail canvas too.
     void Redraw(bool bFlag, bool bThumbnails);
+    // The page changed as a whole: the next paint composes all of it. Every repaint the view or its
+    // owners ask for comes here, so a paint never keeps a picture something has changed under.
+    void update();
+    using QWidget::update;
+    // Only `cell` changed since the page was composed (a window or frame step): the next paint
+    // draws its part of the page again and keeps the rest.
+    void updateCell(const CImageCell *cell);
     // The current cell's palette, or nullptr when the set is empty or the bitmap has none. Screens
     // here are true colour, so nothing needs realising.
     const QVector<QRgb> *SelectImagePalette(bool bBackground);
@@ -251,6 +259,8 @@ private:
     void registerImageCommands();
     void registerCineCommands();
     bool hasImage() const;
+    // Brings the back buffer up to date: the changed cells alone while the rest still holds.
+    void composePage();
     bool notPlaying() const { return m_nMouseMode != ModeCine; }
     void setLayout(int nRows, int nColumns);
     // Pages forward (n > 0) or back, bringing the current image onto the page shown.
@@ -265,6 +275,9 @@ private:
     CQuenviaDoc *m_pDoc;
     QPointer<CThumbnailBar> m_thumbnailBar;
     QImage m_backBuffer;
+    // The back buffer no longer shows the page, or only these cells of it are out of date.
+    bool m_pageStale = true;
+    std::vector<const CImageCell *> m_changedCells;
     std::unique_ptr<QPrinter> m_printer;
     QTimer *m_cineTimer = nullptr;
     LayoutChooser m_chooseLayout;

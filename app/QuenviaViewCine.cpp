@@ -5,6 +5,7 @@
 #include "common/SettingRanges.h"
 #include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
+#include "shell/ThumbnailBar.h"
 
 #include <QTimer>
 
@@ -96,7 +97,10 @@ void CQuenviaView::OnSetCineSpeed(int nFramesPerSecond)
 void CQuenviaView::stepFrame(int nFrame)
 {
     imageSet().SetFrame(nFrame);
-    Redraw(true, true);
+    // Only the current cell shows another frame.
+    updateCell(imageSet().GetCell(imageSet().GetCurrentIndex()));
+    if (m_thumbnailBar)
+        m_thumbnailBar->canvas()->Redraw(true);
 }
 
 void CQuenviaView::OnCineFirst()

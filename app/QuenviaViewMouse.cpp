@@ -6,6 +6,7 @@
 #include "annotate/DrawObj.h"
 #include "annotate/ui/TextInputDlg.h"
 #include "image/display/ImageCell.h"
+#include "image/display/ImageGrid.h"
 #include "image/display/ImageSet.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
@@ -405,7 +406,13 @@ bool CQuenviaView::adjustWindow(const CPoint &point)
     if (newWidth <= 1.0)
         return false;
     SetWindowLevel(newCenter, newWidth);
-    update();
+    // The window went to the selected cells alone, unless it goes to all.
+    if (m_bApplyAll) {
+        update();
+        return true;
+    }
+    for (int i = 0; i < imageSet().GetSelectedCount(); ++i)
+        updateCell(imageSet().GetGrid().GetSelectedAt(i));
     return true;
 }
 

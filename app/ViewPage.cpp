@@ -1,5 +1,6 @@
 #include "app/ViewPage.h"
 
+#include "image/display/ImageGrid.h"
 #include "image/display/ImageSet.h"
 
 #include <QPainter>
@@ -18,4 +19,10 @@ void ComposeViewPage(QImage &buffer, CImageSet &set, const QSize &size, qreal ra
     if (magnifier.on)
         set.DrawMagnifier(painter, magnifier.factor, magnifier.point.x, magnifier.point.y, magnifier.size.cx,
                           magnifier.size.cy);
+}
+
+void ComposeViewCells(QImage &buffer, CImageSet &set, const QSize &size, const std::vector<const CImageCell *> &changed)
+{
+    QPainter painter(&buffer);
+    set.GetGrid().DrawCells(painter, CRect(0, 0, size.width(), size.height()), changed);
 }

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <vector>
+
+class CImageCell;
 class CImageSet;
 
 // The magnifier the view draws over the page while the left button is held in magnifier mode.
@@ -21,3 +24,8 @@ struct MagnifierState {
 // only when its size changes; `ratio` device pixels per window pixel), then the magnifier while on.
 // Nothing happens for an empty size.
 void ComposeViewPage(QImage &buffer, CImageSet &set, const QSize &size, qreal ratio, const MagnifierState &magnifier);
+
+// Draws again, into a buffer that holds the page of `set` for `size` as ComposeViewPage left it,
+// only what the cells in `changed` cover; the rest of the picture is kept.
+void ComposeViewCells(QImage &buffer, CImageSet &set, const QSize &size,
+                      const std::vector<const CImageCell *> &changed);

@@ -11,9 +11,11 @@
 #include "image/pixels/Dib.h"
 #include "platform/WinTypes.h"
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPoint>
 #include <QRgb>
-#include <QStaticText>
 #include <QString>
 #include <QVector>
 
@@ -26,7 +28,6 @@
 
 class CDicomImage;
 class CDicomInfo;
-class QFontMetrics;
 class QPainter;
 
 // One line of the overlay text and the corner of its box that sits on the anchor point.
@@ -226,20 +227,26 @@ private:
     void RedoRenderingEdits();
     bool ApplyEdit(BitmapEdit::Kind kind, int nScheme);
     void ApplyFitMode(const CRect &rect);
-    void DrawBitmap(QPainter &painter, const CRect &rect) const;
+    // The cell's background and the visible part of the bitmap over it.
+    void DrawBitmap(QPainter &painter, const CRect &rect, const QColor &background) const;
     void DrawThumbnail(QPainter &painter, const CRect &rect) const;
     void DrawAnnotations(QPainter &painter);
     bool IsSelected(const CCellAnnotation *pObject) const;
     bool ZoomStepAllowed(float fNewZoom) const;
     QString WindowText(bool bWidth);
 
-    // One overlay line laid out for drawing; laying text out costs more than drawing it, so the
-    // layout is kept for as long as the line's text and the font stay the same.
-    struct LaidOutLine {
-        QStaticText layout;
+    // One overlay line drawn once into a transparent image of its own: drawing text lays it out
+    // and rasterises every glyph, while copying the finished line is a single blend. The image is
+    // kept for as long as the line's text, the font, the colour and the device pixel ratio stay.
+    struct OverlayLineImage {
+        QString text;
+        QImage image;
+        QPoint offset; // from the line's start on its baseline to the image's top left
         int width = 0; // advance, for lines anchored at their right end
     };
-    const LaidOutLine &LaidOut(std::size_t nLine, const QString &text, const QFont &font, const QFontMetrics &metrics);
+    static OverlayLineImage DrawLineImage(const QString &text, const QFont &font, const QColor &colour, qreal ratio);
+    const OverlayLineImage &LineImage(std::size_t nLine, const QString &text, const QFont &font, const QColor &colour,
+                                      qreal ratio);
 
     bool m_bHasImage = false;
     int m_nFitMode = FitToCell;
@@ -264,6 +271,9 @@ private:
     float m_fZoom = 1.0f;
     bool m_bShowAnnotations = true;
     bool m_bShowPatientText = true;
-    std::vector<LaidOutLine> m_overlayLayouts;
-    QFont m_overlayLayoutFont; // the painter's font the layouts were made for
+    std::vector<OverlayLineImage> m_overlayImages;
+    // What the line images were drawn with.
+    QFont m_overlayImageFont;
+    QColor m_overlayImageColour;
+    qreal m_overlayImageRatio = 0.0;
 };

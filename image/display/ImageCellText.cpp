@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStringList>
 
@@ -31,6 +33,15 @@ QString truncatedValue(double value)
     if (!std::isfinite(value) || value <= double(INT_MIN) - 1.0 || value >= double(INT_MAX) + 1.0)
         return QString();
     return QString::number(static_cast<int>(std::trunc(value)));
+}
+
+// Line images are copied only where a pixel of theirs lands on a pixel of the device: a scaled
+// painter (a printed page) draws the text itself, so it stays sharp at the printer's resolution.
+bool copiesPixelForPixel(const QPainter &painter)
+{
+    const int type = painter.device()->devType();
+    return painter.transform().type() <= QTransform::TxTranslate &&
+           (type == QInternal::Image || type == QInternal::Pixmap);
 }
 
 } // namespace
@@ -104,23 +115,38 @@ std::vector<OverlayLine> CImageCell::GetOverlayLines(const CRect &rect, int nLin
     return lines;
 }
 
-const CImageCell::LaidOutLine &CImageCell::LaidOut(std::size_t nLine, const QString &text, const QFont &font,
-                                                   const QFontMetrics &metrics)
+// A line of text in `colour` on a transparent image, with room for glyphs that reach past the advance,
+// the ascent or the descent and for their antialiased edges.
+CImageCell::OverlayLineImage CImageCell::DrawLineImage(const QString &text, const QFont &font, const QColor &colour,
+                                                       qreal ratio)
 {
-    if (font != m_overlayLayoutFont) {
-        m_overlayLayouts.clear();
-        m_overlayLayoutFont = font;
+    const QFontMetrics metrics(font);
+    const QRect bounds = metrics.boundingRect(text).adjusted(-2, -2, 2, 2);
+    QImage image(bounds.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(-bounds.left(), -bounds.top(), text);
+    painter.end();
+    return {text, image, bounds.topLeft(), metrics.horizontalAdvance(text)};
+}
+
+const CImageCell::OverlayLineImage &CImageCell::LineImage(std::size_t nLine, const QString &text, const QFont &font,
+                                                          const QColor &colour, qreal ratio)
+{
+    if (font != m_overlayImageFont || colour != m_overlayImageColour || ratio != m_overlayImageRatio) {
+        m_overlayImages.clear();
+        m_overlayImageFont = font;
+        m_overlayImageColour = colour;
+        m_overlayImageRatio = ratio;
     }
-    if (m_overlayLayouts.size() <= nLine)
-        m_overlayLayouts.resize(nLine + 1);
-    LaidOutLine &line = m_overlayLayouts[nLine];
-    if (line.layout.text() != text) {
-        line.layout = QStaticText(text);
-        line.layout.setTextFormat(Qt::PlainText);
-        line.layout.setPerformanceHint(QStaticText::AggressiveCaching);
-        line.layout.prepare(QTransform(), font);
-        line.width = metrics.horizontalAdvance(text);
-    }
+    if (m_overlayImages.size() <= nLine)
+        m_overlayImages.resize(nLine + 1);
+    OverlayLineImage &line = m_overlayImages[nLine];
+    if (line.text != text || line.image.isNull())
+        line = DrawLineImage(text, font, colour, ratio);
     return line;
 }
 
@@ -128,19 +154,28 @@ bool CImageCell::DrawOverlayText(QPainter &painter, const CRect &rect, bool bWhi
 {
     if (!IsDicom() || !m_bShowPatientText)
         return true;
+    const QFont font = PixelSizedFont(m_fontPatientText);
+    const QColor colour = toQColor(bWhite ? RGB(255, 255, 255) : m_crPatientText);
     painter.save();
-    painter.setFont(PixelSizedFont(m_fontPatientText));
-    painter.setPen(toQColor(bWhite ? RGB(255, 255, 255) : m_crPatientText));
+    painter.setFont(font);
+    painter.setPen(colour);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics = painter.fontMetrics();
     const std::vector<OverlayLine> lines = GetOverlayLines(rect, metrics.lineSpacing());
+    const bool copyLines = copiesPixelForPixel(painter);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const OverlayLine &line = lines[i];
-        const LaidOutLine &laidOut = LaidOut(i, line.text, painter.font(), metrics);
-        const int x = line.alignRight ? line.anchor.x - laidOut.width : line.anchor.x;
-        // The layout's top: its baseline lies one ascent below.
         const int top = line.alignBottom ? line.anchor.y - metrics.descent() - metrics.ascent() : line.anchor.y;
-        painter.drawStaticText(QPoint(x, top), laidOut.layout);
+        const int baseline = top + metrics.ascent();
+        if (copyLines) {
+            const OverlayLineImage &image =
+                LineImage(i, line.text, font, colour, painter.device()->devicePixelRatioF());
+            const int x = line.alignRight ? line.anchor.x - image.width : line.anchor.x;
+            painter.drawImage(QPoint(x, baseline) + image.offset, image.image);
+        } else {
+            const int x = line.alignRight ? line.anchor.x - metrics.horizontalAdvance(line.text) : line.anchor.x;
+            painter.drawText(QPoint(x, baseline), line.text);
+        }
     }
     painter.restore();
     return true;

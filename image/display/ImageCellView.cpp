@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -169,12 +170,14 @@ void CImageCell::ApplyFitMode(const CRect &rect)
     }
 }
 
-void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect) const
+void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect, const QColor &background) const
 {
     const int w = BitmapWidth();
     const int h = BitmapHeight();
-    if (!m_pDib || w <= 0 || h <= 0 || !isUsableZoom(m_fZoom))
+    if (!m_pDib || w <= 0 || h <= 0 || !isUsableZoom(m_fZoom)) {
+        painter.fillRect(toQRect(rect), background);
         return;
+    }
     // The bitmap on the screen, right and bottom exclusive, so its last row and column show.
     const double zoom = m_fZoom;
     const double left = m_fCenterX - w * zoom * 0.5;
@@ -185,8 +188,10 @@ void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect) const
     const double visibleTop = std::max(top, double(rect.top));
     const double visibleRight = std::min(left + w * zoom, double(rect.right));
     const double visibleBottom = std::min(top + h * zoom, double(rect.bottom));
-    if (visibleRight <= visibleLeft || visibleBottom <= visibleTop)
+    if (visibleRight <= visibleLeft || visibleBottom <= visibleTop) {
+        painter.fillRect(toQRect(rect), background);
         return;
+    }
     const int srcLeft = bitmapCoord(std::floor((visibleLeft - left) / zoom), w);
     const int srcTop = bitmapCoord(std::floor((visibleTop - top) / zoom), h);
     const int srcRight = bitmapCoord(std::ceil((visibleRight - left) / zoom), w);
@@ -196,6 +201,16 @@ void CImageCell::DrawBitmap(QPainter &painter, const CRect &rect) const
     const int destTop = RoundCoord(float(top + srcTop * zoom));
     const int destRight = RoundCoord(float(left + srcRight * zoom));
     const int destBottom = RoundCoord(float(top + srcBottom * zoom));
+    // A bitmap written straight into the buffer covers its rectangle opaque: the background goes
+    // only around it, so those pixels are not written twice.
+    if (m_pDib->DrawsDirectly(painter)) {
+        const QRegion around =
+            QRegion(toQRect(rect)) - QRect(destLeft, destTop, destRight - destLeft, destBottom - destTop);
+        for (const QRect &part : around)
+            painter.fillRect(part, background);
+    } else {
+        painter.fillRect(toQRect(rect), background);
+    }
     m_pDib->Draw(painter, destLeft, destTop, destRight - destLeft, destBottom - destTop, srcLeft, srcTop,
                  srcRight - srcLeft, srcBottom - srcTop);
 }
@@ -234,14 +249,14 @@ bool CImageCell::Draw(QPainter &painter, const CRect *pRect, bool bThumbnail, bo
     painter.save();
     if (!bWhiteNoClip)
         painter.setClipRect(toQRect(rect), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.fillRect(toQRect(rect), bWhiteNoClip ? Qt::white : Qt::black);
-
+    const QColor background = bWhiteNoClip ? Qt::white : Qt::black;
     if (bThumbnail) {
+        painter.fillRect(toQRect(rect), background);
         DrawThumbnail(painter, rect);
     } else {
         EnsureBitmap();
         ApplyFitMode(rect);
-        DrawBitmap(painter, rect);
+        DrawBitmap(painter, rect, background);
         if (m_bShowAnnotations)
             DrawAnnotations(painter);
         DrawOverlayText(painter, rect, false);

@@ -331,6 +331,48 @@ int CImageGrid::HitTest(const CRect &rcArea, int x, int y, bool bAuto) const
 bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip)
 {
     SetArea(rect);
+    DrawPage(painter, bCurrentOnly, bFramesOnly, bWhiteNoClip, nullptr);
+    return true;
+}
+
+bool CImageGrid::DrawCells(QPainter &painter, const CRect &rect, const std::vector<const CImageCell *> &changed)
+{
+    SetArea(rect);
+    QRegion region;
+    const int first = GetFirstVisible();
+    for (int i = first; first >= 0 && i <= GetLastVisible(); ++i) {
+        if (std::find(changed.begin(), changed.end(), m_cells[std::size_t(i)]) != changed.end())
+            region += CellExtent(painter, CellRectAt(i));
+    }
+    if (region.isEmpty())
+        return true;
+    painter.save();
+    painter.setClipRegion(region, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    DrawPage(painter, false, false, false, &region);
+    painter.restore();
+    return true;
+}
+
+CRect CImageGrid::CellRectAt(int index) const
+{
+    return GetCellRect(m_rcArea, word(m_nRows), word(m_nColumns), word(index - GetFirstVisible()));
+}
+
+QRect CImageGrid::CellExtent(const QPainter &painter, const CRect &cellRect)
+{
+    // Ruler labels start inside the cell and may run past its right and bottom edges; a label
+    // names at most as many centimetres as the side has pixels.
+    const QFontMetrics metrics(PixelSizedFont(painter.font()));
+    const int side = std::max(cellRect.Width(), cellRect.Height());
+    const int labelWidth = metrics.horizontalAdvance(rulerLabel(side)) + metrics.maxWidth();
+    const int labelHeight = 2 * metrics.height();
+    return QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height())
+        .adjusted(0, 0, labelWidth, labelHeight);
+}
+
+void CImageGrid::DrawPage(QPainter &painter, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip,
+                          const QRegion *only)
+{
     const CRect area = m_rcArea;
     const int first = GetFirstVisible();
     const int last = GetLastVisible();
@@ -340,17 +382,21 @@ bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, b
         // pixel of the page twice.
         QRegion gaps(QRect(area.left, area.top, area.Width(), area.Height()));
         for (int i = first; first >= 0 && i <= last; ++i) {
-            const CRect cellRect = GetCellRect(area, word(m_nRows), word(m_nColumns), word(i - first));
+            const CRect cellRect = CellRectAt(i);
             if (!cellRect.IsRectEmpty() && (!bCurrentOnly || i == m_nCurrent))
                 gaps -= QRect(cellRect.left, cellRect.top, cellRect.Width(), cellRect.Height());
         }
+        if (only)
+            gaps &= *only;
         for (const QRect &gap : gaps)
             painter.fillRect(gap, kBackground);
     }
     drawBumpEdge(painter, area);
     for (int i = first; first >= 0 && i <= last; ++i) {
-        const CRect cellRect = GetCellRect(area, word(m_nRows), word(m_nColumns), word(i - first));
+        const CRect cellRect = CellRectAt(i);
         if (cellRect.IsRectEmpty() || (bCurrentOnly && i != m_nCurrent))
+            continue;
+        if (only && !only->intersects(CellExtent(painter, cellRect)))
             continue;
         CImageCell *cell = m_cells[std::size_t(i)];
         if (!bFramesOnly) {
@@ -363,7 +409,6 @@ bool CImageGrid::Draw(QPainter &painter, const CRect &rect, bool bCurrentOnly, b
     }
     painter.restore();
     ReleaseHiddenBitmaps();
-    return true;
 }
 
 void CImageGrid::ReleaseHiddenBitmaps()

@@ -15,6 +15,8 @@
 
 class CImageCell;
 class QPainter;
+class QRect;
+class QRegion;
 
 class CImageGrid {
 public:
@@ -84,6 +86,10 @@ public:
     // Cells off the visible page, other than the current one, let their bitmaps go; they render them
     // again when next drawn.
     void ReleaseHiddenBitmaps();
+    // Draws again, into the page last drawn into rect, only the parts the cells in `changed` cover,
+    // each part as Draw draws it, so the rest of the picture stays as it was. Cells off the page
+    // are passed over. Always true.
+    bool DrawCells(QPainter &painter, const CRect &rect, const std::vector<const CImageCell *> &changed);
     // Draws every cell as a thumbnail in an automatic layout of rect, leaving the grid's own layout
     // and page alone. Always true.
     bool DrawAll(QPainter &painter, const CRect &rect, bool bCurrentOnly, bool bFramesOnly) const;
@@ -108,8 +114,11 @@ public:
 private:
     void ApplyStyleTo(CImageCell &cell) const;
     void RecalcAutoLayout();
-    void DrawCell(QPainter &painter, int index, const CRect &cellRect, bool bFramesOnly, bool bWhiteNoClip, float &zoom,
-                  float &rowSpacing, float &columnSpacing) const;
+    CRect CellRectAt(int index) const;
+    // What drawing a cell at cellRect may touch: the cell and its ruler labels.
+    static QRect CellExtent(const QPainter &painter, const CRect &cellRect);
+    // The page, or with `only` just what reaches into that region.
+    void DrawPage(QPainter &painter, bool bCurrentOnly, bool bFramesOnly, bool bWhiteNoClip, const QRegion *only);
 
     std::vector<CImageCell *> m_cells;
     std::vector<CImageCell *> m_selected;

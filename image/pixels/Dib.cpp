@@ -3,10 +3,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
+#include <QTransform>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -55,6 +60,27 @@ bool hasDibShape(int width, int height, int bitCount)
         return false;
     const int stride = CDib::StrideOf(width, bitCount);
     return stride >= 0 && static_cast<long long>(stride) * height <= INT_MAX;
+}
+
+// The 32-bit image a painter paints on pixel for pixel (no scaling, whole-pixel offset, plain
+// opaque painting), so rows can be written into it directly; nullptr otherwise.
+QImage *directTarget(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    const bool opaqueFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                              format == QImage::Format_ARGB32_Premultiplied;
+    const QTransform &transform = painter.transform();
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate &&
+                             transform.dx() == std::floor(transform.dx()) &&
+                             transform.dy() == std::floor(transform.dy());
+    if (!opaqueFormat || !wholePixels || image->devicePixelRatio() != 1.0 || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -161,6 +187,10 @@ int CDib::Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, 
     const QRectF target(xDest + (source.left() - xSrc) * scaleX, yDest + (source.top() - ySrc) * scaleY,
                         source.width() * scaleX, source.height() * scaleY);
 
+    if (DrawsDirectly(painter)) {
+        DrawDirect(painter, target, source);
+        return source.height();
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_nBitCount == 4) {
@@ -182,4 +212,62 @@ int CDib::Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, 
     }
     painter.restore();
     return source.height();
+}
+
+bool CDib::DrawsDirectly(QPainter &painter) const
+{
+    return m_pBits && (m_nBitCount == 8 || m_nBitCount == 24) && directTarget(painter) != nullptr;
+}
+
+void CDib::DrawDirect(QPainter &painter, const QRectF &target, const QRect &source) const
+{
+    QImage *image = directTarget(painter);
+    // Device pixels whose centres lie in the target, within the clip and the image.
+    const int dx = int(painter.transform().dx());
+    const int dy = int(painter.transform().dy());
+    const QRect covered(QPoint(int(std::ceil(target.left() - 0.5)), int(std::ceil(target.top() - 0.5))),
+                        QPoint(int(std::ceil(target.right() - 0.5)) - 1, int(std::ceil(target.bottom() - 0.5)) - 1));
+    QRegion region = painter.hasClipping() ? painter.clipRegion() & covered : QRegion(covered);
+    region = region.translated(dx, dy) & image->rect();
+    const double scaleX = target.width() / source.width();
+    const double scaleY = target.height() / source.height();
+    const int stride = GetStride();
+    // The current colour table (a negative or pseudo-colour rewrites it), every byte value covered.
+    QVector<QRgb> palette;
+    if (m_nBitCount == 8) {
+        palette = toQColorTable(m_pColorTable.get(), GetColorCount());
+        palette.resize(256, qRgb(0, 0, 0));
+    }
+    for (const QRect &rect : region) {
+        // Source column of each device column, worked out once per rectangle.
+        std::vector<int> columns(std::size_t(rect.width()));
+        for (int i = 0; i < rect.width(); ++i) {
+            const double x = (rect.left() + i - dx + 0.5 - target.left()) / scaleX;
+            columns[std::size_t(i)] = std::clamp(source.left() + int(std::floor(x)), source.left(), source.right());
+        }
+        int previousRow = -1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const double fromTop = (y - dy + 0.5 - target.top()) / scaleY;
+            const int row = std::clamp(source.top() + int(std::floor(fromTop)), source.top(), source.bottom());
+            QRgb *out = reinterpret_cast<QRgb *>(image->scanLine(y)) + rect.left();
+            // Enlarged, a source row lands on several screen rows in a row: the one above is copied.
+            if (row == previousRow) {
+                const QRgb *above = reinterpret_cast<const QRgb *>(image->constScanLine(y - 1)) + rect.left();
+                std::memcpy(out, above, sizeof(QRgb) * std::size_t(rect.width()));
+                continue;
+            }
+            previousRow = row;
+            // Rows are stored bottom-up.
+            const std::uint8_t *bits = m_pBits.get() + std::size_t(m_nHeight - 1 - row) * std::size_t(stride);
+            if (m_nBitCount == 8) {
+                for (int i = 0; i < rect.width(); ++i)
+                    out[i] = palette[bits[columns[std::size_t(i)]]] | 0xFF000000u;
+            } else {
+                for (int i = 0; i < rect.width(); ++i) {
+                    const std::uint8_t *pixel = bits + 3 * columns[std::size_t(i)];
+                    out[i] = qRgb(pixel[2], pixel[1], pixel[0]);
+                }
+            }
+        }
+    }
 }

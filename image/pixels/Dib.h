@@ -12,6 +12,8 @@
 #include <memory>
 
 class QPainter;
+class QRect;
+class QRectF;
 struct CFloatPoint;
 
 class CDib {
@@ -65,6 +67,9 @@ public:
     // rows drawn, 0 when nothing could be drawn (no bits, an empty or non-positive rectangle).
     int Draw(QPainter &painter, int xDest, int yDest, int cxDest, int cyDest, int xSrc, int ySrc, int cxSrc,
              int cySrc) const;
+    // Draw writes the rows straight into the 32-bit image this painter paints on, covering every
+    // pixel of the destination rectangle (within the clip) opaque.
+    bool DrawsDirectly(QPainter &painter) const;
 
     // Pixel operations, in place. Each answers false when there are no bits and leaves the bitmap
     // unchanged for bit counts it does not handle.
@@ -95,6 +100,9 @@ public:
     int TraceRegion(int x, int y, CFloatPoint *pOutline, int nMaxPoints) const;
 
 private:
+    // Draw into a 32-bit image painted pixel for pixel (see DrawsDirectly), written directly: Qt
+    // scales a palette image through a per-pixel path several times slower.
+    void DrawDirect(QPainter &painter, const QRectF &target, const QRect &source) const;
     // Stores rows of a checked size with the colour table made from pColors.
     void Install(std::unique_ptr<std::uint8_t[]> pBits, int nWidth, int nHeight, int nBitCount, const RGBQUAD *pColors,
                  int nColors);

@@ -26,6 +26,16 @@ void setNibble(Byte *row, int column, Byte value)
     pair = (column % 2 == 0) ? Byte((pair & 0x0F) | (value << 4)) : Byte((pair & 0xF0) | (value & 0x0F));
 }
 
+// Asks the caches for two rows about to be written.
+void prefetchRows(const Byte *first, const Byte *second, std::size_t length)
+{
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t i = 0; i < length; i += kCacheLine) {
+        __builtin_prefetch(first + i, 1);
+        __builtin_prefetch(second + i, 1);
+    }
+}
+
 void mirrorRow24(Byte *row, int width)
 {
     for (int left = 0, right = width - 1; left < right; ++left, --right)
@@ -206,7 +216,7 @@ bool CDib::FlipVertical()
 {
     if (!m_pBits)
         return false;
-    // Whole rows through a spare row: three block copies per pair instead of a byte-by-byte swap.
+    // Whole rows through one spare row: three block copies per pair instead of a byte-by-byte swap.
     const std::size_t stride = std::size_t(GetStride());
     std::unique_ptr<Byte[]> spare(new (std::nothrow) Byte[stride]);
     if (!spare)
@@ -214,6 +224,10 @@ bool CDib::FlipVertical()
     for (int top = 0, bottom = m_nHeight - 1; top < bottom; ++top, --bottom) {
         Byte *upper = m_pBits.get() + std::size_t(top) * stride;
         Byte *lower = m_pBits.get() + std::size_t(bottom) * stride;
+        // The lower row walks backwards, which the hardware does not foresee: ask for the next
+        // pair while this one is copied.
+        if (top + 1 < bottom - 1)
+            prefetchRows(upper + stride, lower - stride, stride);
         std::memcpy(spare.get(), upper, stride);
         std::memcpy(upper, lower, stride);
         std::memcpy(lower, spare.get(), stride);

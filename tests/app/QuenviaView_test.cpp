@@ -6,6 +6,7 @@
 #include "image/display/ImageSet.h"
 #include "shell/CommandCatalog.h"
 #include "shell/CommandIds.h"
+#include "tests/support/DicomFixtures.h"
 #include "tests/support/TestData.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -294,3 +297,77 @@ TEST_F(ViewTest, TheCatalogNamesTheViewAndTheDocumentForTheCommandsTheyServe)
 }
 
 } // namespace
+
+// A cine step redraws the current cell alone; the picture must be the one a full composition of the
+// page gives, also when something else changes the page before it is painted.
+class ViewStepTest : public ViewTest {
+protected:
+    void openWithTwoFrames()
+    {
+        DicomFixture frames;
+        frames.rows = 64;
+        frames.columns = 64;
+        frames.frames = 3;
+        frames.maximum = 200; // the ramp moves far enough from frame to frame to show
+        frames.pixelSpacing = "0.5\\0.5";
+        frames.patientName = "Zhang^San";
+        const QString path = dir.filePath(QStringLiteral("frames.dcm"));
+        ASSERT_TRUE(writeDicomFixture(path, frames));
+        ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QStringLiteral("CT_small.dcm"))));
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        for (const char *name : {"MR_small.dcm", "CT_small.dcm"})
+            ASSERT_TRUE(doc.OnOpenDocument(pydicomFile(QString::fromLatin1(name))));
+        int rows = 2;
+        int columns = 2;
+        doc.GetImageSet().SetLayout(rows, columns);
+        ASSERT_TRUE(doc.GetImageSet().SelectImage(1, false));
+        view.pagePicture();
+    }
+    QImage fullPicture()
+    {
+        view.update();
+        return view.pagePicture();
+    }
+};
+
+TEST_F(ViewStepTest, CineStepsShowWhatAFullPaintShows)
+{
+    openWithTwoFrames();
+    for (const int id : {Cmd::CineNext, Cmd::CineNext, Cmd::CinePrevious, Cmd::CineLast, Cmd::CineFirst}) {
+        SCOPED_TRACE(id);
+        const QImage before = view.pagePicture().copy();
+        view.runCommand(id);
+        const QImage stepped = view.pagePicture().copy();
+        EXPECT_NE(stepped, before);
+        EXPECT_EQ(stepped, fullPicture());
+    }
+    view.OnTimer();
+    const QImage stepped = view.pagePicture().copy();
+    EXPECT_EQ(stepped, fullPicture());
+}
+
+TEST_F(ViewStepTest, AChangeToThePageAfterAStepIsPaintedInFull)
+{
+    struct Change {
+        const char *name;
+        std::function<void(CQuenviaView &)> apply;
+    };
+    const Change changes[] = {
+        {"next image", [](CQuenviaView &v) { v.runCommand(Cmd::ImageNext); }},
+        {"patient text", [](CQuenviaView &v) { v.runCommand(Cmd::ViewPatientInfo); }},
+        {"layout", [](CQuenviaView &v) { v.OnSetLayout(1, 2); }},
+        {"resize", [](CQuenviaView &v) { v.resize(360, 280); }},
+        {"magnifier", [](CQuenviaView &v) { v.setMagnifierOn(true); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        openWithTwoFrames();
+        view.runCommand(Cmd::CineNext);
+        change.apply(view);
+        const QImage painted = view.pagePicture().copy();
+        EXPECT_EQ(painted, fullPicture());
+        view.setMagnifierOn(false);
+        view.resize(400, 300);
+        view.runCommand(Cmd::CloseStudy);
+    }
+}

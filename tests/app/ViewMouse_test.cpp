@@ -672,3 +672,39 @@ TEST_F(ViewMouseTest, ImageSizePaneFollowsTheZoom)
 }
 
 } // namespace
+
+// A drag step redraws only the cells the window went to; the picture must be the one a full
+// composition of the page gives, overlay text with the new window values included.
+TEST_F(ViewMouseTest, WindowDragStepsShowWhatAFullPaintShows)
+{
+    open({"CT_small.dcm", "MR_small.dcm", "CT_small.dcm", "MR_small.dcm"});
+    layout(2, 2);
+    click(middleOf(1));
+    click(middleOf(3), Qt::ControlModifier);
+    compose();
+    press(middleOf(3), Qt::RightButton);
+    for (const QPoint step : {QPoint(20, 5), QPoint(-7, 0), QPoint(33, -12)}) {
+        SCOPED_TRACE(step.x());
+        const QImage before = view.pagePicture().copy();
+        moveTo(middleOf(3) + step);
+        const QImage stepped = view.pagePicture().copy();
+        view.update();
+        EXPECT_NE(stepped, before);
+        EXPECT_EQ(stepped, view.pagePicture());
+    }
+    release(middleOf(3), Qt::RightButton);
+}
+
+TEST_F(ViewMouseTest, WindowDragAppliedToAllCellsShowsWhatAFullPaintShows)
+{
+    open({"CT_small.dcm", "MR_small.dcm", "CT_small.dcm", "MR_small.dcm"});
+    layout(2, 2);
+    view.setApplyToAll(true);
+    compose();
+    const QImage before = view.pagePicture().copy();
+    drag(middleOf(0), middleOf(0) + QPoint(30, 10), Qt::RightButton);
+    const QImage stepped = view.pagePicture().copy();
+    view.update();
+    EXPECT_NE(stepped, before);
+    EXPECT_EQ(stepped, view.pagePicture());
+}

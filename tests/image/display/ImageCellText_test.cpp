@@ -299,6 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      larger.setPixelSize(16);
                                      cell.SetPatientInfoStyle(RGB(255, 0, 0), larger);
                                  }},
+                      TextChange{"Colour",
+                                 [](CImageCell &cell, CRect &, LoadedImage &) {
+                                     cell.SetPatientInfoStyle(RGB(0, 200, 255), cell.GetPatientTextFont());
+                                 }},
                       TextChange{"Image",
                                  [](CImageCell &cell, CRect &, LoadedImage &other) {
                                      ASSERT_TRUE(cell.Attach(other.image.get(), other.info.get(), -1));

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using namespace celltest;
 
@@ -535,3 +537,30 @@ TEST_F(ImageCellViewTest, TheMagnifierRefusesAMagnificationThatIsNotPositive)
 }
 
 } // namespace
+
+// The background goes only around a bitmap drawn straight into the buffer: whatever the buffer held
+// before, every pixel of the cell must come out as on a freshly cleared one.
+TEST_F(ImageCellViewTest, EveryPixelOfTheCellIsPaintedWhateverTheBufferHeld)
+{
+    LoadedImage image = loadDicom(pydicomFile(QStringLiteral("CT_small.dcm")));
+    CImageCell cell;
+    ASSERT_TRUE(cell.Attach(image.image.get(), image.info.get(), -1));
+    const CRect rect(7, 5, 207, 155);
+    const std::pair<const char *, std::function<void()>> views[] = {
+        {"fitted", [&cell] { cell.FitToRect(); }},
+        {"panned partly out", [&cell] { cell.Pan(-90, 40); }},
+        {"zoomed past the cell", [&cell] { cell.Zoom(150.0f); }},
+        {"panned out of sight", [&cell] { cell.Pan(-5000, 0); }},
+    };
+    for (const auto &[name, change] : views) {
+        SCOPED_TRACE(name);
+        change();
+        QImage cleared = blankScreen(220, 170);
+        cleared.fill(Qt::black);
+        QImage stale = blankScreen(220, 170);
+        stale.fill(qRgb(255, 255, 0));
+        ASSERT_TRUE(drawCell(cell, cleared, rect));
+        ASSERT_TRUE(drawCell(cell, stale, rect));
+        EXPECT_EQ(cleared.copy(7, 5, 200, 150), stale.copy(7, 5, 200, 150));
+    }
+}

@@ -1,6 +1,8 @@
 #include "image/display/ImageGrid.h"
 
 #include "image/display/ImageCell.h"
+#include "tests/image/display/CellFixtures.h"
+#include "tests/support/TestData.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -709,4 +711,77 @@ TEST(GridDrawing, RedrawOverAnOldPageGivesTheSamePixelsAsOnAClearedOne)
         EXPECT_TRUE(g.grid.Draw(painter, area, false, false, false));
     }
     EXPECT_EQ(cleared.copy(5, 7, 201, 151), stale.copy(5, 7, 201, 151));
+}
+
+// Four CT images with their pixel spacing, so every cell draws rulers whose labels reach past it.
+class GridOfImages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 4; ++i) {
+            images.push_back(celltest::loadDicom(pydicomFile(QStringLiteral("CT_small.dcm"))));
+            cells.push_back(std::make_unique<CImageCell>());
+            ASSERT_TRUE(cells.back()->Attach(images.back().image.get(), images.back().info.get(), -1));
+            ASSERT_TRUE(grid.AppendCell(cells.back().get(), -1));
+        }
+        int rows = 2;
+        int columns = 2;
+        grid.SetLayout(rows, columns);
+        ASSERT_TRUE(grid.Select(0, false)); // the page of the first four
+    }
+
+    QImage fullPage()
+    {
+        QImage page = blackCanvas(kArea.Width(), kArea.Height());
+        QPainter painter(&page);
+        grid.Draw(painter, kArea, false, false, false);
+        return page;
+    }
+
+    const CRect kArea{0, 0, 300, 240};
+    std::vector<celltest::LoadedImage> images;
+    std::vector<std::unique_ptr<CImageCell>> cells;
+    CImageGrid grid;
+};
+
+TEST_F(GridOfImages, RedrawingTheChangedCellsGivesTheFullPage)
+{
+    struct Step {
+        const char *name;
+        std::vector<int> changed;
+    };
+    const Step steps[] = {{"first", {0}}, {"right of another", {1}}, {"below another", {2}}, {"two", {1, 3}}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        QImage page = fullPage();
+        std::vector<const CImageCell *> changed;
+        for (const int i : step.changed) {
+            double center = 0.0;
+            double width = 0.0;
+            ASSERT_TRUE(cells[std::size_t(i)]->GetWindow(&center, &width));
+            ASSERT_TRUE(cells[std::size_t(i)]->SetWindow(center + 30.0, width * 0.5));
+            changed.push_back(cells[std::size_t(i)].get());
+        }
+        const QImage before = page.copy();
+        QPainter painter(&page);
+        EXPECT_TRUE(grid.DrawCells(painter, kArea, changed));
+        painter.end();
+        EXPECT_NE(page, before);
+        EXPECT_EQ(page, fullPage());
+    }
+}
+
+TEST_F(GridOfImages, CellsOffThePageDrawNothing)
+{
+    int rows = 1;
+    int columns = 1;
+    grid.SetLayout(rows, columns);
+    grid.Select(0, false);
+    QImage page = fullPage();
+    const QImage before = page.copy();
+    ASSERT_TRUE(cells[3]->SetWindow(50.0, 100.0));
+    QPainter painter(&page);
+    EXPECT_TRUE(grid.DrawCells(painter, kArea, {cells[3].get()}));
+    painter.end();
+    EXPECT_EQ(page, before);
 }

@@ -136,6 +136,23 @@ TEST(DibGeometry, HorizontalMirrorLeavesRowPaddingAlone)
     EXPECT_EQ(dib.GetBits()[7], 0xCD);
 }
 
+TEST(DibGeometry, VerticalMirrorMovesWholeRowsForEveryHeight)
+{
+    // One to seven rows: odd counts keep their middle row, and each row takes its padding along.
+    for (int height = 1; height <= 7; ++height) {
+        SCOPED_TRACE(height);
+        CDib dib;
+        ASSERT_TRUE(dib.Create(5, height, 8, nullptr, 0));
+        const int stride = dib.GetStride();
+        for (int y = 0; y < height; ++y)
+            std::memset(rowFromTop(dib, y), 10 + y, std::size_t(stride));
+        ASSERT_TRUE(dib.FlipVertical());
+        for (int y = 0; y < height; ++y)
+            for (int b = 0; b < stride; ++b)
+                ASSERT_EQ(rowFromTop(dib, y)[b], 10 + height - 1 - y) << "row " << y << " byte " << b;
+    }
+}
+
 TEST(DibNegative, TwentyFourBitsInvertThePixels)
 {
     CDib dib;

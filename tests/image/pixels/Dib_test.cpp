@@ -297,3 +297,71 @@ TEST(DibDrawRows, DrawingShowsTheCurrentColourTable)
 }
 
 } // namespace
+
+// Drawing onto a 32-bit image writes the rows directly; any other target goes through Qt. Both must
+// put the same source pixel on every screen pixel, at any scale, offset and clip.
+struct DirectCase {
+    const char *name;
+    QRect dest;
+    QRect source;
+    QPoint offset; // painter translation
+    QRect clip;    // empty: none
+    bool unevenStretch = false;
+};
+
+class DibDrawDirect : public ::testing::TestWithParam<std::tuple<DirectCase, int>> {};
+
+TEST_P(DibDrawDirect, PutsThePixelsQtWouldPut)
+{
+    const auto &[c, bitCount] = GetParam();
+    CDib dib;
+    std::vector<RGBQUAD> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = RGBQUAD{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 0};
+    ASSERT_TRUE(dib.Create(37, 23, bitCount, bitCount == 8 ? table.data() : nullptr, 0));
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            if (bitCount == 8)
+                setIndex(dib, x, y, (x * 11 + y * 5) % 256);
+            else
+                setBgr(dib, x, y, Bgr(x * 6, y * 9, (x + y) * 3));
+        }
+    const auto draw = [&](QImage::Format format) {
+        QImage target(120, 90, format);
+        target.fill(Qt::black);
+        QPainter painter(&target);
+        painter.translate(c.offset);
+        if (!c.clip.isEmpty())
+            painter.setClipRect(c.clip);
+        dib.Draw(painter, c.dest.x(), c.dest.y(), c.dest.width(), c.dest.height(), c.source.x(), c.source.y(),
+                 c.source.width(), c.source.height());
+        painter.end();
+        return target.convertToFormat(QImage::Format_RGB32);
+    };
+    // Where a pixel centre falls next to a source pixel edge, Qt's fixed-point stepping may pick the
+    // neighbour: a stretch by an uneven factor is allowed those few single-pixel differences.
+    const QImage direct = draw(QImage::Format_RGB32);
+    const QImage qt = draw(QImage::Format_RGB888);
+    int differing = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            differing += direct.pixel(x, y) != qt.pixel(x, y) ? 1 : 0;
+    EXPECT_LE(differing, c.unevenStretch ? direct.width() * direct.height() / 50 : 0);
+}
+
+const DirectCase kDirectCases[] = {
+    {"OneToOne", QRect(3, 4, 37, 23), QRect(0, 0, 37, 23), QPoint(0, 0), QRect()},
+    {"Enlarged", QRect(0, 0, 111, 69), QRect(0, 0, 37, 23), QPoint(0, 0), QRect()},
+    {"OddStretch", QRect(5, 2, 97, 71), QRect(2, 3, 30, 17), QPoint(0, 0), QRect(), true},
+    {"Reduced", QRect(1, 1, 20, 13), QRect(0, 0, 37, 23), QPoint(0, 0), QRect()},
+    {"Translated", QRect(0, 0, 74, 46), QRect(0, 0, 37, 23), QPoint(7, -3), QRect()},
+    {"Clipped", QRect(0, 0, 111, 69), QRect(0, 0, 37, 23), QPoint(2, 2), QRect(10, 8, 40, 30)},
+    {"PastTheEdge", QRect(60, 50, 111, 69), QRect(0, 0, 37, 23), QPoint(0, 0), QRect()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DibDrawDirect,
+                         ::testing::Combine(::testing::ValuesIn(kDirectCases), ::testing::Values(8, 24)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_bits" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
