@@ -17,52 +17,6 @@ file(CONFIGURE OUTPUT ${QUENVIA_DCMTK_GATE}/dcmtk/config/osconfig.h CONTENT [=[
 set_property(TARGET DCMTK::config APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QUENVIA_LINKS_DCMTK)
 include_directories(BEFORE ${QUENVIA_DCMTK_GATE})
 
-# Precompiled headers: the Qt and DCMTK headers most sources include, compiled once by a donor that
-# holds nothing else and shared by every target whose flags match it (GCC falls back to the plain headers,
-# with a warning, where they do not). A PCH names only headers of what its users link.
-set(QUENVIA_USE_PCH ${QUENVIA_PCH})
-if(QUENVIA_FUZZ)
-  # clang refuses a PCH built with other flags, and the fuzz build gives some libraries flags of their own.
-  set(QUENVIA_USE_PCH OFF)
-endif()
-# ccache caches nothing compiled with a PCH unless told to trust it; a developer's ccache launcher says so.
-if(QUENVIA_USE_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
-  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
-endif()
-set(QUENVIA_PCH_SOURCE ${CMAKE_BINARY_DIR}/pch/donor.cpp)
-file(CONFIGURE OUTPUT ${QUENVIA_PCH_SOURCE} CONTENT "// Compiles only the precompiled headers.\n" @ONLY)
-
-set(QUENVIA_PCH_QT_GUI <QDir> <QFile> <QImage> <QObject> <QPainter> <QString> <QStringList> <QVector>)
-set(QUENVIA_PCH_QT_WIDGETS ${QUENVIA_PCH_QT_GUI} <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
-  <QDialogButtonBox> <QGridLayout> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent>
-  <QPushButton> <QSpinBox> <QTabWidget> <QTimer> <QVBoxLayout> <QWidget>)
-set(QUENVIA_PCH_DCMTK <dcmtk/config/osconfig.h> <dcmtk/dcmdata/dcdeftag.h> <dcmtk/dcmdata/dcfilefo.h>
-  <dcmtk/dcmdata/dcuid.h>)
-
-# quenvia_pch_donor(<name> HEADERS <headers...> LINK <targets...>): a target that compiles <headers> with
-# the flags of a target linking <targets>. Libraries and programs alike compile with -fPIC here (Qt asks
-# for it), so one donor serves both.
-function(quenvia_pch_donor name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LINK" ${ARGN})
-  if(NOT QUENVIA_USE_PCH)
-    return()
-  endif()
-  add_library(${name} STATIC ${QUENVIA_PCH_SOURCE})
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-  target_compile_options(${name} PRIVATE ${QUENVIA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK})
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
-endfunction()
-
-# quenvia_share_pch(<target> <donor>): <target> compiles with the donor's precompiled headers.
-function(quenvia_share_pch target donor)
-  if(QUENVIA_USE_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${donor})
-  endif()
-endfunction()
-
-quenvia_pch_donor(quenvia_pch_widgets HEADERS ${QUENVIA_PCH_QT_WIDGETS} LINK Qt6::Widgets)
-
 # quenvia_header_root(<name> <folders...> OUT <var>): a folder in the build tree holding links to the
 # headers of <folders> under their path from the source root. A target that puts it on its include path
 # reaches "image/dicom/DicomImage.h" and nothing else, so an include of a library the target does not
@@ -84,13 +38,12 @@ function(quenvia_header_root name)
   set(${ARG_OUT} ${root} PARENT_SCOPE)
 endfunction()
 
-# quenvia_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>] [PCH <donor>] [EXCLUDE <file names>]): a static
+# quenvia_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>] [EXCLUDE <file names>]): a static
 # library of every source in the calling folder. PUBLIC names what its headers need, so its users reach it
 # too; PRIVATE what only its .cpp files use, which its users link but cannot include. Together they are the
 # whole set of libraries the folder may use; the library's own headers are reachable only through it.
-# PCH names the donor whose precompiled headers the sources share.
 function(quenvia_library name)
-  cmake_parse_arguments(ARG "" "PCH" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(ex ${ARG_EXCLUDE})
@@ -104,9 +57,6 @@ function(quenvia_library name)
     target_include_directories(${name} PUBLIC ${root})
     target_compile_options(${name} PRIVATE ${QUENVIA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    if(ARG_PCH)
-      quenvia_share_pch(${name} ${ARG_PCH})
-    endif()
   else()
     # A folder with only headers.
     if(ARG_PRIVATE)
@@ -124,10 +74,8 @@ endfunction()
 function(quenvia_tests)
   cmake_parse_arguments(ARG "WIDGETS" "" "LIBS;LABELS" ${ARGN})
   set(main quenvia_testmain_gui)
-  set(pch quenvia_pch_tests_gui)
   if(ARG_WIDGETS)
     set(main quenvia_testmain_widgets)
-    set(pch quenvia_pch_tests_widgets)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   # tests/image/dicom names its programs test_image_dicom_*.
@@ -139,7 +87,6 @@ function(quenvia_tests)
     add_executable(${target} ${src})
     target_compile_options(${target} PRIVATE ${QUENVIA_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} quenvia_testsupport ${main} GTest::gtest GTest::gmock)
-    quenvia_share_pch(${target} ${pch})
     # One ctest entry per program: starting a program per case cost more than most cases.
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
