@@ -4,6 +4,19 @@ set(QUENVIA_WARNINGS -Wall -Wextra)
 set(QUENVIA_PYDICOM_DIR "/usr/lib/python3/dist-packages/pydicom/data/test_files"
     CACHE PATH "Folder of pydicom's real DICOM test files")
 
+# DCMTK's headers live in /usr/include, which every compile reaches, and each of them starts with
+# dcmtk/config/osconfig.h. This stand-in for it, first on every include path, lets DCMTK in only where the
+# target links it (publicly, or privately for its own sources), so a wrong-way include of DCMTK fails too.
+set(QUENVIA_DCMTK_GATE ${CMAKE_BINARY_DIR}/include/dcmtk-gate)
+file(CONFIGURE OUTPUT ${QUENVIA_DCMTK_GATE}/dcmtk/config/osconfig.h CONTENT [=[
+#ifndef QUENVIA_LINKS_DCMTK
+#error "DCMTK is not in this target's link list"
+#endif
+#include_next <dcmtk/config/osconfig.h>
+]=] @ONLY)
+set_property(TARGET DCMTK::config APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QUENVIA_LINKS_DCMTK)
+include_directories(BEFORE ${QUENVIA_DCMTK_GATE})
+
 # quenvia_header_root(<name> <folders...> OUT <var>): a folder in the build tree holding links to the
 # headers of <folders> under their path from the source root. A target that puts it on its include path
 # reaches "image/dicom/DicomImage.h" and nothing else, so an include of a library the target does not
@@ -25,11 +38,12 @@ function(quenvia_header_root name)
   set(${ARG_OUT} ${root} PARENT_SCOPE)
 endfunction()
 
-# quenvia_library(<name> DEPS <targets...> [EXCLUDE <file names>]): a static library of every source in
-# the calling folder. The DEPS list is the whole set of libraries the folder may use; the library's own
-# headers are reachable only through it.
+# quenvia_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>] [EXCLUDE <file names>]): a static
+# library of every source in the calling folder. PUBLIC names what its headers need, so its users reach it
+# too; PRIVATE what only its .cpp files use, which its users link but cannot include. Together they are the
+# whole set of libraries the folder may use; the library's own headers are reachable only through it.
 function(quenvia_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(ex ${ARG_EXCLUDE})
@@ -42,12 +56,15 @@ function(quenvia_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${root})
     target_compile_options(${name} PRIVATE ${QUENVIA_WARNINGS})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     # A folder with only headers.
+    if(ARG_PRIVATE)
+      message(FATAL_ERROR "${name} has no sources to use its PRIVATE libraries: ${ARG_PRIVATE}")
+    endif()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${root})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
   endif()
 endfunction()
 
