@@ -85,7 +85,9 @@ function(quenvia_tests)
     get_filename_component(stem ${src} NAME_WE)
     set(target test_${folder}_${stem})
     add_executable(${target} ${src})
-    target_compile_options(${target} PRIVATE ${QUENVIA_WARNINGS})
+    # The code under test keeps the build's optimisation; the test program's own code gains nothing
+    # from it and optimising the expanded assertions was most of the suite's build time.
+    target_compile_options(${target} PRIVATE ${QUENVIA_WARNINGS} -O0)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} quenvia_testsupport ${main} GTest::gtest GTest::gmock)
     # One ctest entry per program: starting a program per case cost more than most cases.
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
