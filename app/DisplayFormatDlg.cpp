@@ -1,5 +1,7 @@
 #include "app/DisplayFormatDlg.h"
 
+#include "app/DialogButtons.h"
+
 #include "common/SettingRanges.h"
 
 #include <QDialogButtonBox>
@@ -7,10 +9,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyle>
 
 namespace {
 
@@ -50,16 +50,7 @@ CDisplayFormatDlg::CDisplayFormatDlg(int nRows, int nColumns, bool bShowAll, QWi
     fields->addWidget(new QLabel(QStringLiteral("列"), group), 3, 2);
     fields->setColumnMinimumWidth(0, fontMetrics().height());
 
-    auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this, Qt::Vertical);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(group);

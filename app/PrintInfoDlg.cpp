@@ -1,13 +1,13 @@
 #include "app/PrintInfoDlg.h"
 
+#include "app/DialogButtons.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -50,17 +50,8 @@ CPrintInfoDlg::CPrintInfoDlg(const ReportTexts &texts, QWidget *parent) : QDialo
     m_symptoms = textEdit(texts.symptoms, QStringLiteral("symptoms"), this);
     m_diagnosis = textEdit(texts.diagnosis, QStringLiteral("diagnosis"), this);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    QDialogButtonBox *buttons = okCancelButtons(this);
     buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QGridLayout(this);
     const auto label = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };

@@ -1,12 +1,12 @@
 #include "app/PseudoColourDlg.h"
 
+#include "app/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -95,16 +95,7 @@ CPseudoColourDlg::CPseudoColourDlg(int position, QWidget *parent)
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
