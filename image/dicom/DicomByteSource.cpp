@@ -152,7 +152,7 @@ void InflatingByteSource::KeepUpTo(std::uint64_t end)
     }
 }
 
-std::size_t InflatingByteSource::Take(std::uint8_t *out, std::size_t n)
+std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
 {
     if (m_ended)
         return 0;
@@ -178,17 +178,12 @@ std::size_t InflatingByteSource::Take(std::uint8_t *out, std::size_t n)
     return produced;
 }
 
-std::size_t InflatingByteSource::Read(std::uint8_t *out, std::size_t n)
-{
-    return Take(out, n);
-}
-
 bool InflatingByteSource::Skip(std::uint64_t n)
 {
     std::uint8_t scratch[4096];
     while (n > 0) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(n, sizeof scratch));
-        const std::size_t got = Take(scratch, want);
+        const std::size_t got = Read(scratch, want);
         n -= got;
         if (got < want)
             return false;

@@ -77,8 +77,6 @@ public:
     bool KeptWhole() const { return m_kept && m_streamEnd && m_kept->size() == m_inflated; }
 
 private:
-    // Hands out the next n bytes into out.
-    std::size_t Take(std::uint8_t *out, std::size_t n);
     // Inflates up to n bytes into out; answers how many (fewer once the stream is over).
     std::size_t Inflate(std::uint8_t *out, std::size_t n);
     // Inflates into the kept bytes until they reach end (within the keep limit) or the stream is over.
